@@ -1,0 +1,25 @@
+#pragma once
+
+// Every timer period of the program, in milliseconds. Tests shorten them through
+// Timing::setScale (or the VELO_TIME_SCALE environment variable for whole-program tests).
+struct Timing {
+    int tabAnimation = 200;
+    int themeAnimation = 200;
+    int chromeHide = 2000;
+    int chromeFade = 300;
+    int captionPollFast = 5000;
+    int captionPollSlow = 10000;
+    int progressFastTick = 200;
+    int progressSlowTick = 1000;
+    int revisionBanner = 3000;
+    int scrollbarHide = 2000;
+    int speedSample = 1000;
+    int snackBar = 3000;
+    int linkSnackBar = 2000;
+    int loadErrorSnackBar = 5000;
+    int playbackNotify = 250;
+
+    static const Timing& current();
+    // Divides every period by `divisor` (at least 1 ms each); 1.0 restores the defaults.
+    static void setScale(double divisor);
+};

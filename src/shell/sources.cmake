@@ -1,0 +1,3 @@
+list(APPEND VELO_QML_FILES
+    qml/shell/Main.qml
+)

@@ -1,0 +1,1 @@
+# Tests of this subsystem: velo_add_test(name sources...).
