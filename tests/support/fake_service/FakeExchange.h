@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,8 @@ struct FakeReply {
     static FakeReply text(int status, const QByteArray& contentType, const QByteArray& body);
     static FakeReply file(const QString& path, const QByteArray& contentType);
 };
+
+Q_DECLARE_METATYPE(FakeReply)
 
 // One part of a multipart/form-data request body.
 struct FakePart {

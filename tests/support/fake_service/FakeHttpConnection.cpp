@@ -105,7 +105,8 @@ bool FakeHttpConnection::readHead() {
     }
     _request.method = requestLine[0];
     _request.target = requestLine[1];
-    _request.path = _request.target.left(_request.target.indexOf('?'));
+    const qsizetype query = _request.target.indexOf('?');
+    _request.path = query < 0 ? _request.target : _request.target.left(query);
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines[i].indexOf(':');
         if (colon > 0)
