@@ -1,1 +1,2 @@
 # Tests of this subsystem: velo_add_test(name sources...).
+velo_add_test(test_directory_helper library/test_directory_helper.cpp library/AwaitTask.h)
