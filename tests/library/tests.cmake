@@ -1,2 +1,3 @@
 # Tests of this subsystem: velo_add_test(name sources...).
 velo_add_test(test_directory_helper library/test_directory_helper.cpp library/AwaitTask.h)
+velo_add_test(test_history_database library/test_history_database.cpp library/AwaitTask.h)
