@@ -5,14 +5,20 @@
 
 #include <qcoro/qcorofuture.h>
 
+// g++ 12 may destroy a temporary inside a co_await expression twice, so every awaited future is
+// built into a local first.
+
 QCoro::Task<QString> DirectoryHelper::getKorvaneDirectory() {
-    co_return co_await Background::run([] { return FolderProcedures::korvaneDirectory(); });
+    auto folder = Background::run([] { return FolderProcedures::korvaneDirectory(); });
+    co_return co_await folder;
 }
 
 QCoro::Task<QString> DirectoryHelper::getCaptionsDirectory() {
-    co_return co_await Background::run([] { return FolderProcedures::captionsDirectory(); });
+    auto folder = Background::run([] { return FolderProcedures::captionsDirectory(); });
+    co_return co_await folder;
 }
 
 QCoro::Task<bool> DirectoryHelper::verifyVideoFile(QString path) {
-    co_return co_await Background::run([path] { return FolderProcedures::verifyVideoFile(path); });
+    auto verified = Background::run([path] { return FolderProcedures::verifyVideoFile(path); });
+    co_return co_await verified;
 }

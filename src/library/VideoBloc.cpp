@@ -11,6 +11,9 @@
 #include <QQmlEngine>
 #include <qcoro/qcorofuture.h>
 
+// g++ 12 may destroy a temporary inside a co_await expression twice, so every awaited task is built
+// into a local first.
+
 namespace {
 
 QString loadedLines(const QList<HistoryRecord>& rows) {
@@ -99,10 +102,13 @@ QCoro::Task<void> VideoBloc::_onLoadVideos() {
     VideoHistoryDatabaseHelper& database = _database;
     publish(VideoLoading{});
     try {
-        QList<HistoryRecord> rows = co_await database.getVideoHistory();
+        auto reading = database.getVideoHistory();
+        QList<HistoryRecord> rows = co_await reading;
         // A large library makes many lines; they are put together and written off the UI thread.
-        if (!rows.isEmpty())
-            co_await Background::run([rows] { Log::line(loadedLines(rows)); });
+        if (!rows.isEmpty()) {
+            auto logging = Background::run([rows] { Log::line(loadedLines(rows)); });
+            co_await logging;
+        }
         if (self)
             publish(VideoLoaded{std::move(rows)});
     } catch (...) {
@@ -115,8 +121,10 @@ QCoro::Task<void> VideoBloc::_onAddVideo(AddVideo event) {
     QPointer<VideoBloc> self(this);
     VideoHistoryDatabaseHelper& database = _database;
     try {
-        co_await database.insertVideo(std::move(event.record));
-        QList<HistoryRecord> rows = co_await database.getVideoHistory();
+        auto inserting = database.insertVideo(std::move(event.record));
+        co_await inserting;
+        auto reading = database.getVideoHistory();
+        QList<HistoryRecord> rows = co_await reading;
         if (self)
             publish(VideoLoaded{std::move(rows)});
     } catch (...) {
@@ -129,8 +137,10 @@ QCoro::Task<void> VideoBloc::_onUpdateVideo(UpdateVideo event) {
     QPointer<VideoBloc> self(this);
     VideoHistoryDatabaseHelper& database = _database;
     try {
-        co_await database.updateVideoWatchTime(event.path, event.watchTime);
-        QList<HistoryRecord> rows = co_await database.getVideoHistory();
+        auto updating = database.updateVideoWatchTime(event.path, event.watchTime);
+        co_await updating;
+        auto reading = database.getVideoHistory();
+        QList<HistoryRecord> rows = co_await reading;
         if (self)
             publish(VideoLoaded{std::move(rows)});
     } catch (...) {
@@ -144,7 +154,8 @@ QCoro::Task<void> VideoBloc::_onDeleteVideo(DeleteVideo event) {
     QPointer<VideoBloc> self(this);
     VideoHistoryDatabaseHelper& database = _database;
     try {
-        const std::optional<HistoryRecord> row = co_await database.getVideoByPath(event.path);
+        auto finding = database.getVideoByPath(event.path);
+        const std::optional<HistoryRecord> row = co_await finding;
         if (!row) {
             if (self)
                 publish(VideoError{QStringLiteral("Video not found in the database.")});
@@ -152,17 +163,19 @@ QCoro::Task<void> VideoBloc::_onDeleteVideo(DeleteVideo event) {
         }
         const QString mediaPath = row->path();
         const QString thumbnail = thumbnailFile(*row);
-        const bool mediaDeleted =
-            co_await Background::run([mediaPath] { return removeFileIfPresent(mediaPath); });
-        if (mediaDeleted)
+        auto removingMedia =
+            Background::run([mediaPath] { return removeFileIfPresent(mediaPath); });
+        if (co_await removingMedia)
             Log::line(QStringLiteral("-------------- video file deleted"));
-        const bool thumbnailDeleted =
-            co_await Background::run([thumbnail] { return removeFileIfPresent(thumbnail); });
-        if (thumbnailDeleted)
+        auto removingThumbnail =
+            Background::run([thumbnail] { return removeFileIfPresent(thumbnail); });
+        if (co_await removingThumbnail)
             Log::line(QStringLiteral("-------------- thumbnail file deleted"));
-        co_await database.deleteVideo(event.path);
+        auto deleting = database.deleteVideo(event.path);
+        co_await deleting;
         Log::line(QStringLiteral("-------------- video history deleted"));
-        QList<HistoryRecord> rows = co_await database.getVideoHistory();
+        auto reading = database.getVideoHistory();
+        QList<HistoryRecord> rows = co_await reading;
         if (self)
             publish(VideoLoaded{std::move(rows)});
     } catch (...) {

@@ -11,6 +11,9 @@
 #include <QDateTime>
 #include <qcoro/qcorofuture.h>
 
+// g++ 12 may destroy a temporary inside a co_await expression twice, so every awaited future is
+// built into a local first.
+
 namespace {
 
 bool openingFailed(QFuture<void>& opening) {
@@ -57,25 +60,29 @@ template <typename Work> auto VideoHistoryDatabaseHelper::onDatabase(Work work) 
 }
 
 QCoro::Task<void> VideoHistoryDatabaseHelper::insertVideo(HistoryRecord record) {
-    const qint64 id = co_await onDatabase([record](VideoHistoryTable& table) {
+    auto inserting = onDatabase([record](VideoHistoryTable& table) {
         return table.insertOrReplace(InsertNormaliser::normalise(
             record, QDateTime::currentMSecsSinceEpoch(), AppConfig::load().youtubeMainDomain));
     });
+    const qint64 id = co_await inserting;
     Log::line(QStringLiteral("The DB response is ") + QString::number(id));
 }
 
 QCoro::Task<QList<HistoryRecord>> VideoHistoryDatabaseHelper::getVideoHistory() {
-    co_return co_await onDatabase([](VideoHistoryTable& table) { return table.allByLastSeen(); });
+    auto reading = onDatabase([](VideoHistoryTable& table) { return table.allByLastSeen(); });
+    co_return co_await reading;
 }
 
 QCoro::Task<std::optional<HistoryRecord>> VideoHistoryDatabaseHelper::getVideoByPath(QString path) {
-    co_return co_await onDatabase([path](VideoHistoryTable& table) { return table.byPath(path); });
+    auto finding = onDatabase([path](VideoHistoryTable& table) { return table.byPath(path); });
+    co_return co_await finding;
 }
 
 QCoro::Task<std::optional<QString>>
 VideoHistoryDatabaseHelper::getContentIdForVideo(QString videoId) {
-    const std::optional<HistoryRecord> row = co_await onDatabase(
-        [videoId](VideoHistoryTable& table) { return table.firstByVideoId(videoId); });
+    auto finding =
+        onDatabase([videoId](VideoHistoryTable& table) { return table.firstByVideoId(videoId); });
+    const std::optional<HistoryRecord> row = co_await finding;
     if (!row) {
         Log::line(QStringLiteral("No content_id found for videoId ") + videoId);
         co_return std::nullopt;
@@ -90,26 +97,30 @@ VideoHistoryDatabaseHelper::getContentIdForVideo(QString videoId) {
 
 QCoro::Task<int> VideoHistoryDatabaseHelper::updateContentIdForVideoByPath(QString path,
                                                                            QString contentId) {
-    co_return co_await onDatabase([path, contentId](VideoHistoryTable& table) {
+    auto updating = onDatabase([path, contentId](VideoHistoryTable& table) {
         return table.updateContentId(path, contentId);
     });
+    co_return co_await updating;
 }
 
 QCoro::Task<void> VideoHistoryDatabaseHelper::updateVideoWatchTime(QString path,
                                                                    int watchTimeSeconds) {
-    co_await onDatabase([path, watchTimeSeconds](VideoHistoryTable& table) {
+    auto updating = onDatabase([path, watchTimeSeconds](VideoHistoryTable& table) {
         table.updateWatchTime(path, watchTimeSeconds, QDateTime::currentMSecsSinceEpoch());
     });
+    co_await updating;
 }
 
 QCoro::Task<void> VideoHistoryDatabaseHelper::updateFileHash(QString path, QString fileHash) {
-    co_await onDatabase(
+    auto updating = onDatabase(
         [path, fileHash](VideoHistoryTable& table) { table.updateFileHash(path, fileHash); });
+    co_await updating;
 }
 
 QCoro::Task<void> VideoHistoryDatabaseHelper::deleteVideo(QString path) {
-    const std::optional<HistoryRecord> row =
-        co_await onDatabase([path](VideoHistoryTable& table) { return table.deleteByPath(path); });
+    auto deleting =
+        onDatabase([path](VideoHistoryTable& table) { return table.deleteByPath(path); });
+    const std::optional<HistoryRecord> row = co_await deleting;
     if (!row)
         co_return;
     const QString fileHash = textOrEmpty(row->value(QStringLiteral("file_hash")));
@@ -122,7 +133,8 @@ QCoro::Task<void> VideoHistoryDatabaseHelper::deleteVideo(QString path) {
 
 QCoro::Task<void> VideoHistoryDatabaseHelper::closeConnection() {
     _opening.reset();
-    co_await _thread.run([table = _table.get()] { table->close(); });
+    auto closing = _thread.run([table = _table.get()] { table->close(); });
+    co_await closing;
 }
 
 void VideoHistoryDatabaseHelper::_removeAssociatedData(const QString& identifier) {
