@@ -1,13 +1,18 @@
 #include "ServiceFixture.h"
 #include "TaskRunner.h"
 #include "api/CaptionAPI.h"
+#include "api/HttpResponseReader.h"
+#include "api/HttpTransport.h"
 #include "api/LanguageSupportApi.h"
+#include "api/MyHttpOverrides.h"
 #include "api/StratoAPI.h"
 #include "api/UploadAPI.h"
 #include "support/StdoutCapture.h"
 #include "support/fake_service/MultipartReader.h"
 #include "support/fake_service/TestCertificate.h"
 
+#include <QNetworkAccessManager>
+#include <QQmlEngine>
 #include <QSslConfiguration>
 #include <QtTest>
 
@@ -78,6 +83,16 @@ private slots:
         QCOMPARE(api.defaultHeaders, (QList<QPair<QByteArray, QByteArray>>{
                                          {"Accept", "application/json; charset=UTF-8"},
                                          {"Content-Type", "application/json; charset=UTF-8"}}));
+    }
+
+    void servesTheQmlEngineToo() {
+        QQmlEngine engine;
+        MyHttpOverrides::install(&engine);
+        QVERIFY(engine.networkAccessManagerFactory());
+        QCOMPARE(engine.networkAccessManager()->redirectPolicy(),
+                 QNetworkRequest::NoLessSafeRedirectPolicy);
+        QCOMPARE(MyHttpOverrides::manager().redirectPolicy(),
+                 QNetworkRequest::NoLessSafeRedirectPolicy);
     }
 
     void credentialsAreReadForEveryRequest() {
@@ -198,6 +213,10 @@ private slots:
         const auto refused = runTask(CaptionAPI().getCaptions(QStringLiteral("c"), QString()));
         QVERIFY(refused.raised);
         QVERIFY2(refused.error.startsWith("SSL handshake failed"), qPrintable(refused.error));
+        const QString audio = writeAudio(home.path());
+        const auto refusedUpload = runTask(StratoAPI().uploadAndConvertAudio(audio, "a@b.c", key));
+        QCOMPARE(refusedUpload.error,
+                 "Exception: Error converting audio to video: " + refused.error);
         QVERIFY(service.requests().isEmpty());
 
         // A server with that certificate once it is in the trust store: the request goes through.
@@ -210,10 +229,16 @@ private slots:
         trusting.addCaCertificates(certificate.certificateFile());
         QSslConfiguration::setDefaultConfiguration(trusting);
         const auto accepted = runTask(CaptionAPI().getCaptions(QStringLiteral("c"), QString()));
+        trusted.setReply("/v1/convert", FakeReply::json(200, R"({"content_id":"tls"})"));
+        const auto upload = runTask(StratoAPI().uploadAndConvertAudio(audio, "a@b.c", key));
         QSslConfiguration::setDefaultConfiguration(original);
+        QVERIFY2(!upload.raised, qPrintable(upload.error));
+        QCOMPARE(upload.value->content_id, QStringLiteral("tls"));
+        QCOMPARE(trusted.requestsTo("/v1/convert").value(0).part("file")->body,
+                 QByteArray("ID3 audio"));
         QVERIFY2(!accepted.raised, qPrintable(accepted.error));
         QCOMPARE(accepted.value->statusCode, 200);
-        QCOMPARE(trusted.requests().size(), 1);
+        QCOMPARE(trusted.requests().size(), 2);
     }
 
     void keyNeverReachesTheLog() {
@@ -233,6 +258,59 @@ private slots:
                        audio);
         QVERIFY(capture.text().contains("<redacted>"));
         QVERIFY(!capture.text().contains(key));
+    }
+
+    void readsStreamedRepliesInAnySplit_data() {
+        QTest::addColumn<QByteArray>("wire");
+        QTest::addColumn<bool>("closeAfter");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("length") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\nhello")
+                                << false << 200 << QByteArray("hello") << QString();
+        QTest::newRow("interim then chunks")
+            << QByteArray("HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 500 Oops\r\n"
+                          "Transfer-Encoding: chunked\r\n\r\n3;x=1\r\nabc\r\n"
+                          "A\r\n0123456789\r\n0\r\nX-T: 1\r\n\r\n")
+            << false << 500 << QByteArray("abc0123456789") << QString();
+        QTest::newRow("until close") << QByteArray("HTTP/1.1 404 Not Found\r\n\r\n{}") << true
+                                     << 404 << QByteArray("{}") << QString();
+        QTest::newRow("no content") << QByteArray("HTTP/1.1 204 No Content\r\n\r\n") << false << 204
+                                    << QByteArray() << QString();
+        QTest::newRow("cut short") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 9\r\n\r\nabc")
+                                   << true << 200 << QByteArray() << "Connection closed";
+        QTest::newRow("not http") << QByteArray("SSH-2.0-OpenSSH\r\n\r\n") << false << 0
+                                  << QByteArray() << "Invalid HTTP reply";
+        QTest::newRow("bad chunk") << QByteArray("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked"
+                                                 "\r\n\r\nzz\r\n")
+                                   << false << 200 << QByteArray() << "Invalid chunk size";
+        QTest::newRow("announced too large")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 99999999999\r\n\r\n") << false << 200
+            << QByteArray() << "Reply body larger than 64 MiB";
+    }
+    void readsStreamedRepliesInAnySplit() {
+        QFETCH(QByteArray, wire);
+        QFETCH(bool, closeAfter);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        for (const int chunk : {1, 3, 1000}) {
+            HttpResponseReader reader(HttpTransport::maxReplyBytes);
+            auto progress = HttpResponseReader::Progress::NeedMore;
+            for (qsizetype at = 0;
+                 at < wire.size() && progress == HttpResponseReader::Progress::NeedMore;
+                 at += chunk)
+                progress = reader.feed(wire.mid(at, chunk));
+            if (closeAfter && progress == HttpResponseReader::Progress::NeedMore)
+                progress = reader.closed();
+            QCOMPARE(reader.error(), error);
+            QCOMPARE(progress, error.isNull() ? HttpResponseReader::Progress::Complete
+                                              : HttpResponseReader::Progress::Failed);
+            if (error.isNull()) {
+                QCOMPARE(reader.reply().statusCode, status);
+                QCOMPARE(reader.reply().body, body);
+            }
+        }
     }
 
     void multipartReaderSurvivesAnySplit() {

@@ -143,7 +143,7 @@ private slots:
         QCOMPARE(lines[0], QStringLiteral("Upload failed with status: 500"));
         QCOMPARE(lines[1], QStringLiteral("Upload failed with status: {status: 500, headers: "
                                           "{content-type: application/json, content-length: 37, "
-                                          "connection: keep-alive}}"));
+                                          "connection: close}}"));
         QCOMPARE(lines[2], QStringLiteral(R"(response: {"error":"key <redacted> refused"})"));
         QVERIFY(!capture.text().contains(key));
     }

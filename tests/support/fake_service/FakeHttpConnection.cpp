@@ -180,7 +180,8 @@ void FakeHttpConnection::answer(const FakeReply& reply) {
         "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     for (const auto& [name, value] : reply.headers)
         out += name + ": " + value + "\r\n";
-    if (!hasHeader(reply.headers, "Content-Length"))
+    if (!hasHeader(reply.headers, "Content-Length") &&
+        !hasHeader(reply.headers, "Transfer-Encoding"))
         out += "Content-Length: " + QByteArray::number(length) + "\r\n";
     out += _closeAfterReply ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
     _socket->write(out);
