@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -102,20 +103,49 @@ private:
 struct Sample {
     double seconds = 0;
     long growthKiB = -1;
+    double longestStallMs = -1;
 };
 
+// The longest gap between two ticks of a 1 ms timer while it runs: how long the event loop of the
+// UI thread was kept from other work.
+class StallMeter {
+public:
+    StallMeter() {
+        _timer.setTimerType(Qt::PreciseTimer);
+        _timer.setInterval(1);
+        QObject::connect(&_timer, &QTimer::timeout, [this] {
+            _longest = std::max(_longest, _clock.nsecsElapsed());
+            _clock.restart();
+        });
+        _clock.start();
+        _timer.start();
+    }
+    double longestMs() const { return _longest / 1e6; }
+
+private:
+    QTimer _timer;
+    QElapsedTimer _clock;
+    qint64 _longest = 0;
+};
+
+// curl runs while this process only waits on its event loop, so the stall meter shows what the
+// machine's load alone does to the timer (the floor of the clients' figure).
 Sample timeCurl(const QString& url, const QStringList& fields, const QString& fileField) {
     QStringList arguments{QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null")};
     for (const QString& field : fields)
         arguments << QStringLiteral("-F") << field;
     arguments << QStringLiteral("-F") << fileField << url;
     QProcess curl;
+    QEventLoop loop;
+    QObject::connect(&curl, &QProcess::finished, &loop, &QEventLoop::quit);
     QElapsedTimer clock;
     clock.start();
+    const StallMeter stalls;
     curl.start(QStringLiteral("curl"), arguments);
-    curl.waitForFinished(-1);
+    loop.exec();
     Sample sample;
     sample.seconds = clock.nsecsElapsed() / 1e9;
+    sample.longestStallMs = stalls.longestMs();
     if (curl.exitCode() != 0)
         std::fprintf(stderr, "curl failed: %d\n", curl.exitCode());
     return sample;
@@ -127,11 +157,13 @@ Sample timeClient(const std::function<bool(QString*)>& upload) {
     QElapsedTimer clock;
     clock.start();
     QString error;
+    const StallMeter stalls;
     if (!upload(&error))
         std::fprintf(stderr, "upload failed: %s\n", qPrintable(error));
     Sample sample;
     sample.seconds = clock.nsecsElapsed() / 1e9;
     sample.growthKiB = statusKiB("VmHWM:") - before;
+    sample.longestStallMs = stalls.longestMs();
     return sample;
 }
 
@@ -209,7 +241,8 @@ int main(int argc, char* argv[]) {
         const char* name;
         std::function<Sample()> run;
         std::vector<double> seconds;
-        long worstGrowthKiB = 0;
+        long worstGrowthKiB = -1;
+        double longestStallMs = -1;
         long serverPeakKiB = 0;
     };
     const QString mp3 = server.url() + QStringLiteral("/v1/mp3");
@@ -255,6 +288,7 @@ int main(int argc, char* argv[]) {
                              entry.name, request.value(3).constData());
             entry.seconds.push_back(sample.seconds);
             entry.worstGrowthKiB = std::max(entry.worstGrowthKiB, sample.growthKiB);
+            entry.longestStallMs = std::max(entry.longestStallMs, sample.longestStallMs);
             entry.serverPeakKiB = std::max(entry.serverPeakKiB, request.value(4).toLong());
         }
     }
@@ -267,8 +301,9 @@ int main(int argc, char* argv[]) {
         const double seconds = median(entry.seconds);
         std::fprintf(stderr, "  %-22s %7.3f s  %8.1f MiB/s", entry.name, seconds,
                      options.sizeMiB / seconds);
-        if (entry.worstGrowthKiB > 0 || entry.name[0] != 'c')
-            std::fprintf(stderr, "  peak memory growth %6.1f MiB", entry.worstGrowthKiB / 1024.0);
+        if (entry.worstGrowthKiB >= 0)
+            std::fprintf(stderr, "  peak memory growth %5.1f MiB", entry.worstGrowthKiB / 1024.0);
+        std::fprintf(stderr, "  longest UI stall %5.1f ms", entry.longestStallMs);
         std::fprintf(stderr, "  (server peak RSS %.1f MiB)\n", entry.serverPeakKiB / 1024.0);
     }
     std::fprintf(stderr, "  uploadAudioFile / curl:       %.2fx\n",
