@@ -62,7 +62,7 @@ qint64 MultipartBody::size() const {
 
 qint64 MultipartBody::readData(char* data, qint64 maxSize) {
     qint64 done = 0;
-    qint64 at = pos();
+    qint64& at = _offset;
     auto copy = [&](const QByteArray& segment, qint64 start) {
         const qint64 count = qMin<qint64>(maxSize - done, segment.size() - (at - start));
         if (count <= 0)
@@ -74,19 +74,28 @@ qint64 MultipartBody::readData(char* data, qint64 maxSize) {
     copy(_head, 0);
     const qint64 fileStart = _head.size();
     if (done < maxSize && at < fileStart + _fileSize) {
-        if (_file.pos() != at - fileStart && !_file.seek(at - fileStart))
+        qint64 read = -1;
+        if (_file.pos() == at - fileStart || _file.seek(at - fileStart))
+            read = _file.read(data + done, qMin(maxSize - done, fileStart + _fileSize - at));
+        if (read <= 0) {
+            // Unreadable, or shorter than when the request announced its length.
+            setErrorString(
+                read < 0
+                    ? _file.errorString()
+                    : QStringLiteral("%1 became shorter while it was sent").arg(_file.fileName()));
             return done > 0 ? done : -1;
-        const qint64 read =
-            _file.read(data + done, qMin(maxSize - done, fileStart + _fileSize - at));
-        if (read < 0)
-            return done > 0 ? done : -1;
-        // A file that shrank while it was sent cannot fill its announced length.
-        if (read == 0)
-            return done > 0 ? done : -1;
+        }
         done += read;
         at += read;
     }
     if (at >= fileStart + _fileSize)
         copy(_tail, fileStart + _fileSize);
     return done;
+}
+
+bool MultipartBody::seek(qint64 position) {
+    if (position < 0 || position > size())
+        return false;
+    _offset = position;
+    return QIODevice::seek(position);
 }

@@ -21,6 +21,7 @@ public:
     QByteArray contentType() const;
     bool isSequential() const override { return false; }
     qint64 size() const override;
+    bool seek(qint64 position) override;
 
 protected:
     qint64 readData(char* data, qint64 maxSize) override;
@@ -32,4 +33,6 @@ private:
     QFile _file;
     QByteArray _tail; // the closing boundary
     qint64 _fileSize = 0;
+    qint64 _offset =
+        0; // where readData goes on, which QIODevice's read-ahead keeps apart from pos()
 };

@@ -27,7 +27,7 @@ StreamingPost::StreamingPost(const QUrl& url, std::unique_ptr<MultipartBody> bod
 StreamingPost::~StreamingPost() = default;
 
 void StreamingPost::start() {
-    if (!_body->open(QIODevice::ReadOnly))
+    if (!_body->open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return finish(false, _body->errorString());
     const bool tls = _url.scheme() == QLatin1String("https");
     if (!tls && _url.scheme() != QLatin1String("http"))

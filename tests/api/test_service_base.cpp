@@ -12,6 +12,7 @@
 #include "support/fake_service/TestCertificate.h"
 
 #include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QQmlEngine>
 #include <QSslConfiguration>
 #include <QtTest>
@@ -311,6 +312,32 @@ private slots:
                 QCOMPARE(reader.reply().body, body);
             }
         }
+    }
+
+    void fakeServiceServesFiles() {
+        TempHome home;
+        FakeMediaService service;
+        QVERIFY(service.listen());
+        QByteArray content(3 * 1024 * 1024 + 7, Qt::Uninitialized);
+        for (qsizetype i = 0; i < content.size(); ++i)
+            content[i] = char(i % 251);
+        const QString path = QDir(home.path()).filePath("video.mp4");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(content) == content.size());
+        file.close();
+        service.setReply("/files/video.mp4", FakeReply::file(path, "video/mp4"));
+
+        const QUrl url(service.baseUrl() + "/files/video.mp4?sig=1");
+        QNetworkReply* head = MyHttpOverrides::manager().head(QNetworkRequest(url));
+        QVERIFY(QTest::qWaitFor([&] { return head->isFinished(); }, 10000));
+        QCOMPARE(head->header(QNetworkRequest::ContentLengthHeader).toLongLong(), content.size());
+        QNetworkReply* get = MyHttpOverrides::manager().get(QNetworkRequest(url));
+        QVERIFY(QTest::qWaitFor([&] { return get->isFinished(); }, 10000));
+        QCOMPARE(get->readAll(), content);
+        QCOMPARE(service.requests().value(1).method, QByteArray("GET"));
+        QCOMPARE(service.requests().value(1).target, QByteArray("/files/video.mp4?sig=1"));
+        delete head;
+        delete get;
     }
 
     void multipartReaderSurvivesAnySplit() {
