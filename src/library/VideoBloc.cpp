@@ -17,13 +17,19 @@
 namespace {
 
 QString loadedLines(const QList<HistoryRecord>& rows) {
-    QStringList lines;
-    lines.reserve(rows.size());
-    for (const HistoryRecord& row : rows)
-        lines << QStringLiteral("Loaded video with path: ") + row.path() +
-                     QStringLiteral(" and content_id: ") +
-                     Log::render(row.value(QStringLiteral("content_id")));
-    return lines.join(QLatin1Char('\n'));
+    const QString path = QStringLiteral("path");
+    const QString contentId = QStringLiteral("content_id");
+    QString text;
+    text.reserve(rows.size() * 128);
+    for (const HistoryRecord& row : rows) {
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += QLatin1String("Loaded video with path: ");
+        text += row.value(path).toString();
+        text += QLatin1String(" and content_id: ");
+        text += Log::render(row.value(contentId));
+    }
+    return text;
 }
 
 // Deletes the file at `path` when one is there (a folder or a missing file is left alone) and
