@@ -163,12 +163,11 @@ int main(int argc, char** argv) {
     waitForLoaded(bloc);
     fillLibrary(home.path() + QStringLiteral("/Documents/Korvane/Velo/video_history.db"));
 
-    bloc.add(LoadVideos{}); // warm-up: the first read after filling
-    waitForLoaded(bloc);
-
     std::fprintf(stderr, "%d rows, %d rounds each\n", rowCount, rounds);
     std::fprintf(stderr, "%-28s longest UI stall %5.2f ms\n", "idle event loop, 1 s (floor)",
                  idleStallMs());
+    bloc.add(LoadVideos{}); // warm-up: the first read after filling
+    waitForLoaded(bloc);
     report("LoadVideos -> VideoLoaded",
            measure(bloc, [](int) { return VideoEvent(LoadVideos{}); }));
     report("UpdateVideo -> VideoLoaded", measure(bloc, [](int round) {
