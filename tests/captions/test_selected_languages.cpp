@@ -3,8 +3,13 @@
 #include "captions/SelectedLanguages.h"
 #include "support/StdoutCapture.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(VeloPlugin)
 
 namespace {
 
@@ -188,6 +193,27 @@ private slots:
         const auto second = runTask(store.loadLanguages());
         QCOMPARE(names(store.state()), QStringList{"German"});
         QTRY_COMPARE(names(store.state()), QStringList{"French"});
+    }
+
+    void isTheQmlSingleton() {
+        TempHome home;
+        PreferencesStore::instance().setStringList(
+            cacheKey, {language("fr", "French"), language("ar", "Arabic", R"(,"isCaption":true)")});
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(
+            "import QtQml\nimport Velo\nQtObject {\n"
+            "    property var names: SelectedLanguages.languages.map("
+            "l => l.language_name_en + (l.isCaption ? ' [CC]' : ''))\n"
+            "    function search(text) { SelectedLanguages.searchLanguages(text) }\n}\n",
+            QUrl("qrc:/test.qml"));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        QTRY_COMPARE(object->property("names").toStringList(),
+                     (QStringList{"Arabic [CC]", "French"}));
+        QMetaObject::invokeMethod(object.get(), "search", Q_ARG(QVariant, "fre"));
+        QCOMPARE(object->property("names").toStringList(), QStringList{"French"});
+        QCOMPARE(&SelectedLanguages::instance(), SelectedLanguages::create(&engine, &engine));
     }
 
     void readsLanguageJson_data() {
