@@ -1,1 +1,3 @@
-# Tests of this subsystem: velo_add_test(name sources...).
+# Screenshots of a real X display for the start-up smoke test.
+qt_add_executable(grab_screen shell/grab_screen.cpp)
+target_link_libraries(grab_screen PRIVATE Qt6::Gui)
