@@ -1,3 +1,6 @@
 # Screenshots of a real X display for the start-up smoke test.
 qt_add_executable(grab_screen shell/grab_screen.cpp)
 target_link_libraries(grab_screen PRIVATE Qt6::Gui)
+
+velo_add_test(test_shell_rules shell/test_shell_rules.cpp)
+velo_add_test(test_shell_stores shell/test_shell_stores.cpp)
