@@ -52,7 +52,7 @@ private slots:
 
     void themeFirstStartReadsDarkAndWritesNothing() {
         TempHome home;
-        ThemeCubit cubit;
+        ThemeCubit cubit(nullptr);
         QCOMPARE(cubit.state(), ThemeCubit::Automatic);
         QVERIFY(!cubit.isDark());
         QTRY_COMPARE(cubit.state(), ThemeCubit::Dark);
@@ -74,7 +74,7 @@ private slots:
         QFETCH(int, state);
         TempHome home;
         preferences().setString(QStringLiteral("app_theme"), saved);
-        ThemeCubit cubit;
+        ThemeCubit cubit(nullptr);
         QSignalSpy changes(&cubit, &ThemeCubit::stateChanged);
         QTest::qWait(20);
         QCOMPARE(int(cubit.state()), state);
@@ -83,7 +83,7 @@ private slots:
 
     void changeThemeSetsAtOnceAndSaves() {
         TempHome home;
-        ThemeCubit cubit;
+        ThemeCubit cubit(nullptr);
         QTRY_COMPARE(cubit.state(), ThemeCubit::Dark);
         cubit.changeTheme(ThemeCubit::Light);
         QCOMPARE(cubit.state(), ThemeCubit::Light);
@@ -97,8 +97,8 @@ private slots:
     void storesKeepInitialStatesWhenPreferencesCannotOpen() {
         UnopenablePreferences broken;
         QVERIFY(!preferences().isReady());
-        ThemeCubit theme;
-        LocalizationBloc language;
+        ThemeCubit theme(nullptr);
+        LocalizationBloc language(nullptr);
         theme.changeTheme(ThemeCubit::Dark);
         theme.changeTheme(ThemeCubit::Light);
         language.add(ChangeLanguage{QStringLiteral("fr")});
@@ -110,7 +110,7 @@ private slots:
 
     void languageFirstStartWritesEnglish() {
         TempHome home;
-        LocalizationBloc bloc;
+        LocalizationBloc bloc(nullptr);
         QSignalSpy changes(&bloc, &LocalizationBloc::stateChanged);
         QCOMPARE(bloc.locale(), QStringLiteral("en"));
         QTRY_COMPARE(preferences().getString(QStringLiteral("locale")), QStringLiteral("en"));
@@ -135,7 +135,7 @@ private slots:
         QFETCH(bool, rightToLeft);
         TempHome home;
         preferences().setString(QStringLiteral("locale"), saved);
-        LocalizationBloc bloc;
+        LocalizationBloc bloc(nullptr);
         Translations translations(bloc);
         QCOMPARE(translations.resolvedLocale(), QStringLiteral("en"));
         QTRY_COMPARE(bloc.locale(), saved);
@@ -146,7 +146,7 @@ private slots:
 
     void changeLanguageStoresBeforeSwitching() {
         TempHome home;
-        LocalizationBloc bloc;
+        LocalizationBloc bloc(nullptr);
         Translations translations(bloc);
         QTRY_COMPARE(preferences().getString(QStringLiteral("locale")), QStringLiteral("en"));
         QSignalSpy changes(&bloc, &LocalizationBloc::stateChanged);
@@ -176,7 +176,7 @@ private slots:
     }
 
     void controlTabSelectsAtOnceAndSlidesThePages() {
-        TabsCubit tabs;
+        TabsCubit tabs(nullptr);
         PageController* pages = tabs.pageController();
         QCOMPARE(tabs.state(), 0);
         tabs.controlTab(2);
@@ -194,7 +194,7 @@ private slots:
 
     void pagesSlideWithAnEaseIn() {
         Timing::setScale(1);
-        TabsCubit tabs;
+        TabsCubit tabs(nullptr);
         PageController* pages = tabs.pageController();
         QElapsedTimer clock;
         QList<QPair<qint64, qreal>> samples;
@@ -215,7 +215,7 @@ private slots:
     }
 
     void ytbLinkHoldsTheLastLink() {
-        YtbLinkCubit cubit;
+        YtbLinkCubit cubit(nullptr);
         QCOMPARE(cubit.state(), QString());
         QSignalSpy changes(&cubit, &YtbLinkCubit::stateChanged);
         cubit.setLink(QStringLiteral("https://youtu.be/abc"));
@@ -238,7 +238,7 @@ private slots:
     }
 
     void snackBarsShowOneAfterTheOther() {
-        SnackBarHelper helper;
+        SnackBarHelper helper(nullptr);
         QSignalSpy shown(&helper, &SnackBarHelper::shown);
         QElapsedTimer clock;
         clock.start();

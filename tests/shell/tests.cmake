@@ -4,3 +4,4 @@ target_link_libraries(grab_screen PRIVATE Qt6::Gui)
 
 velo_add_test(test_shell_rules shell/test_shell_rules.cpp)
 velo_add_test(test_shell_stores shell/test_shell_stores.cpp)
+velo_add_test(test_shell_views shell/test_shell_views.cpp)

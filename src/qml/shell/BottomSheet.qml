@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Velo
 
 // A modal sheet that rises from the bottom of the window over a dimming barrier. Tapping the
@@ -12,7 +13,7 @@ Popup {
     property real panelHeight: 0
     default property alias content: panel.data
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     x: 0
     y: 0
     width: parent ? parent.width : 0
