@@ -1,17 +1,27 @@
-// The floor of the start-up benchmark: the smallest Qt Quick window program, one dark rectangle.
-// Prints "home-frame-ns <CLOCK_MONOTONIC nanoseconds>" once its first frame is presented, then
-// quits, like velo does under VELO_PRINT_HOME_FRAME_AND_QUIT.
+// The floor of the start-up benchmark: the smallest Qt Quick window program, an empty dark window.
+// With --text it also draws one line of text and one rounded rectangle, which shows what drawing
+// anything at all costs on the machine's renderer. Prints "home-frame-ns <CLOCK_MONOTONIC
+// nanoseconds>" once its first frame is presented, then quits, like velo does under
+// VELO_PRINT_HOME_FRAME_AND_QUIT.
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QQmlApplicationEngine engine;
-    engine.loadData("import QtQuick\n"
-                    "Window { visible: true; width: 1280; height: 800; color: \"#111111\" }\n");
+    const bool withText = argc > 1 && std::strcmp(argv[1], "--text") == 0;
+    engine.loadData(
+        withText ? "import QtQuick\n"
+                   "Window { visible: true; width: 1280; height: 800; color: \"#111111\"\n"
+                   "  Text { text: \"Welcome\"; color: \"white\"; font.pixelSize: 28 }\n"
+                   "  Rectangle { y: 60; width: 300; height: 60; radius: 16;\n"
+                   "              color: \"#03A9F4\" } }\n"
+                 : "import QtQuick\n"
+                   "Window { visible: true; width: 1280; height: 800; color: \"#111111\" }\n");
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
     if (!window)
         return 1;

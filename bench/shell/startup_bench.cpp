@@ -1,7 +1,8 @@
 // Cold start of velo to Home's first frame, and its peak memory, against the smallest Qt Quick
-// window program (the floor), measured in one run. Each program is started `runs` times,
-// alternately, with a fresh HOME (velo's first start), and reports the CLOCK_MONOTONIC time of
-// its first frame; the peak resident memory comes from wait4's rusage.
+// window program (the floor: an empty window), measured in one run. The same window with one text
+// and one rounded rectangle is measured too, to show what drawing anything costs on this machine's
+// renderer. Each program is started `runs` times, in turn, with a fresh HOME (velo's first start),
+// and reports the CLOCK_MONOTONIC time of its first frame; peak resident memory comes from wait4.
 //
 //   xvfb-run -a build/release/bench/shell_startup_bench [runs]
 #include <sys/resource.h>
@@ -30,7 +31,7 @@ long long monotonicNs() {
 }
 
 // Runs `program` once; false when it failed or printed no frame time.
-bool runOnce(const char* program, Sample& sample) {
+bool runOnce(const char* program, const char* argument, Sample& sample) {
     char home[] = "/tmp/velo-bench-XXXXXX";
     if (!mkdtemp(home))
         return false;
@@ -45,7 +46,7 @@ bool runOnce(const char* program, Sample& sample) {
         close(out[1]);
         setenv("HOME", home, 1);
         setenv("VELO_PRINT_HOME_FRAME_AND_QUIT", "1", 1);
-        execl(program, program, static_cast<char*>(nullptr));
+        execl(program, program, argument, static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -86,15 +87,17 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "needs a display: run it under xvfb-run -a\n");
         return 2;
     }
-    const char* programs[] = {FLOOR_BINARY, VELO_BINARY};
-    const char* names[] = {"floor (Qt Quick window)", "velo (Home)"};
-    std::vector<double> times[2];
-    std::vector<double> peaks[2];
+    constexpr int count = 3;
+    const char* programs[count] = {FLOOR_BINARY, FLOOR_BINARY, VELO_BINARY};
+    const char* arguments[count] = {nullptr, "--text", nullptr};
+    const char* names[count] = {"floor: empty window", "window with a text", "velo: Home"};
+    std::vector<double> times[count];
+    std::vector<double> peaks[count];
     // One warm-up of each fills the file cache, so both are measured alike.
     for (int round = -1; round < runs; ++round) {
-        for (int which = 0; which < 2; ++which) {
+        for (int which = 0; which < count; ++which) {
             Sample sample;
-            if (!runOnce(programs[which], sample)) {
+            if (!runOnce(programs[which], arguments[which], sample)) {
                 std::fprintf(stderr, "%s failed\n", programs[which]);
                 return 1;
             }
@@ -105,16 +108,16 @@ int main(int argc, char* argv[]) {
         }
     }
     std::printf("%d runs each (median, min .. max)\n", runs);
-    for (int which = 0; which < 2; ++which) {
+    for (int which = 0; which < count; ++which) {
         std::printf(
             "%-24s first frame %7.1f ms (%6.1f .. %6.1f)   peak RSS %6.1f MiB\n", names[which],
             median(times[which]), *std::min_element(times[which].begin(), times[which].end()),
             *std::max_element(times[which].begin(), times[which].end()), median(peaks[which]));
     }
-    const double ratio = median(times[1]) / median(times[0]);
-    const double extra = median(peaks[1]) - median(peaks[0]);
-    std::printf("velo / floor time: %.2fx (target <= 1.5x)   extra peak memory: %.1f MiB "
+    std::printf("velo against the floor: time %.2fx (target <= 1.5x), peak memory +%.1f MiB "
                 "(target <= 40 MiB)\n",
-                ratio, extra);
+                median(times[2]) / median(times[0]), median(peaks[2]) - median(peaks[0]));
+    std::printf("velo against the window with a text: time %.2fx, peak memory +%.1f MiB\n",
+                median(times[2]) / median(times[1]), median(peaks[2]) - median(peaks[1]));
     return 0;
 }

@@ -162,6 +162,19 @@ private slots:
         QVERIFY(!item("cinemaPage")->property("isVisible").toBool());
     }
 
+    void sheetsCloseWithoutAChoice() {
+        click(item("appearanceRow"));
+        QTRY_VERIFY(sheetOpen("appearanceSheet"));
+        QTest::keyClick(_window, Qt::Key_Escape);
+        QTRY_VERIFY(sheetGone("appearanceSheet"));
+        click(item("appearanceRow"));
+        QTRY_VERIFY(sheetOpen("appearanceSheet"));
+        QTest::mouseClick(_window, Qt::LeftButton, {}, QPoint(_window->width() / 2, 20));
+        QTRY_VERIFY(sheetGone("appearanceSheet"));
+        QCOMPARE(ThemeCubit::instance().state(), ThemeCubit::Dark);
+        QVERIFY(!PreferencesStore::instance().contains(QStringLiteral("app_theme")));
+    }
+
     void appearanceSheetRecolours() {
         click(item("appearanceRow"));
         QTRY_VERIFY(sheetOpen("appearanceSheet"));

@@ -15,6 +15,7 @@ BottomSheet {
     property bool openedDark: false
 
     barrierColor: "#80000000"
+    dragToClose: false
     panelHeight: height * fraction
 
     LanguageSheetState {

@@ -15,6 +15,7 @@ ApplicationWindow {
     title: "Velo"
     color: Theme.color("bgColor")
     font.family: "Proxima Nova"
+    locale: Qt.locale(Tr.locale)
 
     // True from the moment Home has replaced the splash screen.
     property bool homeShown: false
