@@ -51,6 +51,7 @@ BottomSheet {
         Label {
             width: header.innerWidth
             text: Tr.t("Languages")
+            horizontalAlignment: Text.AlignLeft
             color: Theme.color("titleTextColor")
             font.pixelSize: ScreenScale.wide ? ScreenScale.sp(15) : ScreenScale.sp(18)
             font.weight: Font.Bold

@@ -32,6 +32,8 @@ Rectangle {
         Label {
             Layout.fillWidth: true
             text: tile.text
+            // Follows the layout direction, not the script of the text ("العربية" in English).
+            horizontalAlignment: Text.AlignLeft
             color: tile.textColor
             font.pixelSize: ScreenScale.wide ? ScreenScale.sp(12) : ScreenScale.sp(14)
             font.weight: Font.Bold
