@@ -1,5 +1,6 @@
 #include "api/MyHttpOverrides.h"
 #include "shell/HomeFrameProbe.h"
+#include "shell/QmlModule.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -57,7 +58,8 @@ int main(int argc, char* argv[]) {
 
     // The application-wide stores are QML singletons, created on their first lookup; the root
     // view Main.qml is the application frame.
-    engine.load(QUrl(QStringLiteral("qrc:/Velo/qml/shell/Main.qml")));
+    QmlModule::addImportPath(engine);
+    engine.load(QmlModule::mainWindowUrl());
     if (engine.rootObjects().isEmpty())
         return 1;
     HomeFrameProbe::installIfRequested(qobject_cast<QQuickWindow*>(engine.rootObjects().first()));

@@ -16,7 +16,6 @@ public:
     bool load();
     // The text of `key`; nothing when the key is absent or the table was not loaded.
     std::optional<QString> translate(const QString& key) const;
-    QHash<QString, QString> translations() const { return _translations; }
 
 private:
     QString _locale;

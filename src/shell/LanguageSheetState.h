@@ -20,7 +20,6 @@ public:
     QString query() const { return _query; }
     void setQuery(const QString& query);
     QVariantList entries() const { return LanguageList::toVariantList(_entries); }
-    const QList<LanguageOption>& entryList() const { return _entries; }
 
     Q_INVOKABLE void clear();
 

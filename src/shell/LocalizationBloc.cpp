@@ -18,7 +18,7 @@ LocalizationBloc::LocalizationBloc(QObject* parent) : QObject(parent) {
 }
 
 LocalizationBloc& LocalizationBloc::instance() {
-    static LocalizationBloc* bloc = new LocalizationBloc;
+    static LocalizationBloc* bloc = new LocalizationBloc(nullptr);
     return *bloc;
 }
 

@@ -30,7 +30,8 @@ class LocalizationBloc : public QObject {
 
 public:
     // Starts in "en" and loads the saved language without waiting for it.
-    explicit LocalizationBloc(QObject* parent = nullptr);
+    // Not default-constructible, so that QML takes the process-wide instance from create().
+    explicit LocalizationBloc(QObject* parent);
 
     static LocalizationBloc& instance();
     static LocalizationBloc* create(QQmlEngine*, QJSEngine*);

@@ -19,7 +19,7 @@ SnackBarHelper::SnackBarHelper(QObject* parent) : QObject(parent) {
 }
 
 SnackBarHelper& SnackBarHelper::instance() {
-    static SnackBarHelper* helper = new SnackBarHelper;
+    static SnackBarHelper* helper = new SnackBarHelper(nullptr);
     return *helper;
 }
 

@@ -24,7 +24,8 @@ class SnackBarHelper : public QObject {
     Q_PROPERTY(QString toastMessage READ toastMessage NOTIFY toastChanged)
 
 public:
-    explicit SnackBarHelper(QObject* parent = nullptr);
+    // Not default-constructible, so that QML takes the process-wide instance from create().
+    explicit SnackBarHelper(QObject* parent);
 
     static SnackBarHelper& instance();
     static SnackBarHelper* create(QQmlEngine*, QJSEngine*);

@@ -15,10 +15,6 @@ QString languageCode(const QString& locale) {
     return locale.section(separator, 0, 0);
 }
 
-bool isSupported(const QString& locale) {
-    return codes().contains(languageCode(locale));
-}
-
 QString resolve(const QString& wanted) {
     const QString language = languageCode(wanted);
     for (const QString& code : codes()) {

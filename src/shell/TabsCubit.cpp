@@ -7,7 +7,7 @@
 TabsCubit::TabsCubit(QObject* parent) : QObject(parent) {}
 
 TabsCubit& TabsCubit::instance() {
-    static TabsCubit* cubit = new TabsCubit;
+    static TabsCubit* cubit = new TabsCubit(nullptr);
     return *cubit;
 }
 

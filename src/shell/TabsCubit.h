@@ -20,7 +20,8 @@ class TabsCubit : public QObject {
 public:
     static constexpr int tabCount = 3;
 
-    explicit TabsCubit(QObject* parent = nullptr);
+    // Not default-constructible, so that QML takes the process-wide instance from create().
+    explicit TabsCubit(QObject* parent);
 
     static TabsCubit& instance();
     static TabsCubit* create(QQmlEngine*, QJSEngine*);

@@ -25,7 +25,7 @@ ThemeCubit::ThemeCubit(QObject* parent) : QObject(parent) {
 }
 
 ThemeCubit& ThemeCubit::instance() {
-    static ThemeCubit* cubit = new ThemeCubit;
+    static ThemeCubit* cubit = new ThemeCubit(nullptr);
     return *cubit;
 }
 

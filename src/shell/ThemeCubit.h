@@ -26,7 +26,8 @@ public:
     enum class FrameThemeMode { System, Light, Dark };
 
     // Starts in automatic and loads the saved choice without waiting for it.
-    explicit ThemeCubit(QObject* parent = nullptr);
+    // Not default-constructible, so that QML takes the process-wide instance from create().
+    explicit ThemeCubit(QObject* parent);
 
     static ThemeCubit& instance();
     static ThemeCubit* create(QQmlEngine*, QJSEngine*);

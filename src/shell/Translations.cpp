@@ -6,7 +6,6 @@
 #include "core/Log.h"
 
 #include <QLocale>
-#include <QQmlEngine>
 
 Translations::Translations(LocalizationBloc& bloc, QString folder, QObject* parent)
     : QObject(parent), _bloc(bloc), _folder(std::move(folder)) {
@@ -19,21 +18,8 @@ Translations& Translations::instance() {
     return *translations;
 }
 
-Translations* Translations::create(QQmlEngine*, QJSEngine*) {
-    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
-    return &instance();
-}
-
 bool Translations::rightToLeft() const {
     return QLocale(resolvedLocale()).textDirection() == Qt::RightToLeft;
-}
-
-QVariantMap Translations::texts() const {
-    QVariantMap map;
-    const QHash<QString, QString> all = _current->translations();
-    for (auto it = all.cbegin(); it != all.cend(); ++it)
-        map.insert(it.key(), it.value());
-    return map;
 }
 
 QString Translations::t(const QString& key) const {

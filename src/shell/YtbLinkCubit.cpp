@@ -5,7 +5,7 @@
 YtbLinkCubit::YtbLinkCubit(QObject* parent) : QObject(parent) {}
 
 YtbLinkCubit& YtbLinkCubit::instance() {
-    static YtbLinkCubit* cubit = new YtbLinkCubit;
+    static YtbLinkCubit* cubit = new YtbLinkCubit(nullptr);
     return *cubit;
 }
 

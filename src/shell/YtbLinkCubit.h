@@ -15,7 +15,8 @@ class YtbLinkCubit : public QObject {
     Q_PROPERTY(QString state READ state NOTIFY stateChanged)
 
 public:
-    explicit YtbLinkCubit(QObject* parent = nullptr);
+    // Not default-constructible, so that QML takes the process-wide instance from create().
+    explicit YtbLinkCubit(QObject* parent);
 
     static YtbLinkCubit& instance();
     static YtbLinkCubit* create(QQmlEngine*, QJSEngine*);

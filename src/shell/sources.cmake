@@ -10,23 +10,21 @@ list(APPEND VELO_SOURCES
     shell/NavigationManager.cpp shell/NavigationManager.h
     shell/PageController.cpp shell/PageController.h
     shell/PreferencesReady.cpp shell/PreferencesReady.h
+    shell/QmlModule.cpp shell/QmlModule.h
     shell/ResponsiveUtil.cpp shell/ResponsiveUtil.h
     shell/ScreenScale.cpp shell/ScreenScale.h
     shell/SettingsTabState.cpp shell/SettingsTabState.h
     shell/SnackBarHelper.cpp shell/SnackBarHelper.h
-    shell/StyleRules.cpp shell/StyleRules.h
     shell/SupportedLocales.cpp shell/SupportedLocales.h
     shell/TabsCubit.cpp shell/TabsCubit.h
+    shell/Theme.cpp shell/Theme.h
     shell/ThemeCubit.cpp shell/ThemeCubit.h
+    shell/Tr.cpp shell/Tr.h
     shell/Translations.cpp shell/Translations.h
     shell/YtbLinkCubit.cpp shell/YtbLinkCubit.h
 )
 
-set(VELO_SHELL_SINGLETONS qml/shell/Theme.qml qml/shell/ScreenScale.qml qml/shell/Tr.qml)
-set_source_files_properties(${VELO_SHELL_SINGLETONS} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
-
 list(APPEND VELO_QML_FILES
-    ${VELO_SHELL_SINGLETONS}
     qml/shell/AboutCard.qml
     qml/shell/AppearanceSheet.qml
     qml/shell/BottomNavBar.qml

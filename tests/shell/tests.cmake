@@ -1,1 +1,15 @@
-# Tests of this subsystem: velo_add_test(name sources...).
+# Screenshots of a real X display for the start-up smoke test.
+qt_add_executable(grab_screen shell/grab_screen.cpp)
+target_link_libraries(grab_screen PRIVATE Qt6::Gui)
+
+velo_add_test(test_shell_rules shell/test_shell_rules.cpp)
+velo_add_test(test_shell_stores shell/test_shell_stores.cpp)
+velo_add_test(test_shell_views shell/test_shell_views.cpp)
+velo_add_test(test_shell_controls shell/test_shell_controls.cpp)
+
+velo_add_test(test_shell_smoke shell/test_shell_smoke.cpp)
+add_dependencies(test_shell_smoke velo grab_screen)
+target_compile_definitions(test_shell_smoke PRIVATE
+    VELO_BINARY="$<TARGET_FILE:velo>"
+    GRAB_SCREEN="$<TARGET_FILE:grab_screen>"
+    VELO_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")

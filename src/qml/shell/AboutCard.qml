@@ -23,6 +23,7 @@ Rectangle {
         Label {
             width: parent.width
             text: Tr.t("infos_about")
+            horizontalAlignment: Text.AlignLeft
             color: Theme.color("titleTextColor")
             font.pixelSize: card.textSize
             wrapMode: Text.Wrap
@@ -45,6 +46,7 @@ Rectangle {
                 y: versionRow.padding
                 width: (versionRow.width - versionRow.gap) * versionRow.labelShare
                 text: Tr.t("app_version")
+                horizontalAlignment: Text.AlignLeft
                 color: Theme.color("greyTextColor")
                 font.pixelSize: card.textSize
                 wrapMode: Text.Wrap

@@ -28,6 +28,7 @@ BottomSheet {
         Label {
             width: column.innerWidth
             text: Tr.t("appearance")
+            horizontalAlignment: Text.AlignLeft
             color: Theme.color("titleTextColor")
             font.pixelSize: ScreenScale.wide ? ScreenScale.sp(15) : ScreenScale.sp(18)
             font.weight: Font.Bold

@@ -1,23 +1,28 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Velo
 
 // A modal sheet that rises from the bottom of the window over a dimming barrier. Tapping the
-// barrier or pressing Escape closes it without a choice. Children go into the sheet's panel.
+// barrier, pressing Escape or dragging the panel down by a third of its height closes it without a
+// choice. Children go into the sheet's panel.
 Popup {
     id: sheet
 
     property color barrierColor: "#8A000000"
     // The panel's height; sheets sized to their content bind it to their content's height.
     property real panelHeight: 0
+    // Sheets that handle dragging themselves turn the drag-down-to-close off.
+    property bool dragToClose: true
     default property alias content: panel.data
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     x: 0
     y: 0
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
     modal: true
+    focus: true
     dim: false
     padding: 0
     closePolicy: Popup.CloseOnEscape
@@ -59,6 +64,24 @@ Popup {
             MouseArea {
                 anchors.fill: parent
             }
+
+            DragHandler {
+                enabled: sheet.dragToClose
+                target: null
+                xAxis.enabled: false
+                onTranslationChanged: {
+                    if (active)
+                        sheet.panelOffset = Math.max(0, translation.y)
+                }
+                onActiveChanged: {
+                    if (active)
+                        return
+                    if (sheet.panelOffset > panel.height / 3)
+                        sheet.close()
+                    else
+                        sheet.panelOffset = 0
+                }
+            }
         }
     }
 
@@ -77,7 +100,6 @@ Popup {
     exit: Transition {
         NumberAnimation {
             property: "panelOffset"
-            from: 0
             to: sheet.panelHeight
             duration: 200
             easing.type: Easing.InCubic

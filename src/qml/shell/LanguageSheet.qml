@@ -15,6 +15,7 @@ BottomSheet {
     property bool openedDark: false
 
     barrierColor: "#80000000"
+    dragToClose: false
     panelHeight: height * fraction
 
     LanguageSheetState {
@@ -50,6 +51,7 @@ BottomSheet {
         Label {
             width: header.innerWidth
             text: Tr.t("Languages")
+            horizontalAlignment: Text.AlignLeft
             color: Theme.color("titleTextColor")
             font.pixelSize: ScreenScale.wide ? ScreenScale.sp(15) : ScreenScale.sp(18)
             font.weight: Font.Bold

@@ -15,6 +15,7 @@ ApplicationWindow {
     title: "Velo"
     color: Theme.color("bgColor")
     font.family: "Proxima Nova"
+    locale: Qt.locale(Tr.locale)
 
     // True from the moment Home has replaced the splash screen.
     property bool homeShown: false
@@ -76,16 +77,16 @@ ApplicationWindow {
             // Pushed screens slide in from the right and leave to the right; the screen below
             // moves a third of the way along.
             pushEnter: Transition {
-                XAnimator { from: stack.width; to: 0; duration: 400; easing.type: Easing.OutCubic }
+                NumberAnimation { property: "x"; from: stack.width; to: 0; duration: 400; easing.type: Easing.OutCubic }
             }
             pushExit: Transition {
-                XAnimator { from: 0; to: -stack.width / 3; duration: 400; easing.type: Easing.OutCubic }
+                NumberAnimation { property: "x"; from: 0; to: -stack.width / 3; duration: 400; easing.type: Easing.OutCubic }
             }
             popEnter: Transition {
-                XAnimator { from: -stack.width / 3; to: 0; duration: 400; easing.type: Easing.OutCubic }
+                NumberAnimation { property: "x"; from: -stack.width / 3; to: 0; duration: 400; easing.type: Easing.OutCubic }
             }
             popExit: Transition {
-                XAnimator { from: 0; to: stack.width; duration: 400; easing.type: Easing.OutCubic }
+                NumberAnimation { property: "x"; from: 0; to: stack.width; duration: 400; easing.type: Easing.OutCubic }
             }
         }
 

@@ -14,10 +14,10 @@ Rectangle {
 
     signal chosen()
 
-    readonly property color textColor: StyleRules.color(selected ? "titleTextColor" : "greyTextColor",
+    readonly property color textColor: Theme.paletteColor(selected ? "titleTextColor" : "greyTextColor",
                                                         dark)
 
-    color: StyleRules.color("bgColor2", dark)
+    color: Theme.paletteColor("bgColor2", dark)
     radius: 10
     implicitHeight: Math.max(56, content.implicitHeight + 2 * ScreenScale.h(6))
 
@@ -32,6 +32,8 @@ Rectangle {
         Label {
             Layout.fillWidth: true
             text: tile.text
+            // Follows the layout direction, not the script of the text ("العربية" in English).
+            horizontalAlignment: Text.AlignLeft
             color: tile.textColor
             font.pixelSize: ScreenScale.wide ? ScreenScale.sp(12) : ScreenScale.sp(14)
             font.weight: Font.Bold

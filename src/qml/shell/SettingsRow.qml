@@ -34,6 +34,7 @@ Rectangle {
         Label {
             Layout.fillWidth: true
             text: Tr.t(row.labelKey)
+            horizontalAlignment: Text.AlignLeft
             color: Theme.color("titleTextColor")
             font.pixelSize: ScreenScale.wide ? ScreenScale.sp(13) : ScreenScale.sp(15)
             font.weight: Font.Bold

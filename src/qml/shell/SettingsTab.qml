@@ -43,6 +43,7 @@ Item {
                 objectName: "settingsTitle"
                 width: parent.width
                 text: Tr.t("settings")
+            horizontalAlignment: Text.AlignLeft
                 color: Theme.color("titleTextColor")
                 font.pixelSize: ScreenScale.headingFontSize
                 font.weight: Font.Bold

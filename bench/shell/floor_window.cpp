@@ -1,0 +1,46 @@
+// The floor of the start-up benchmark: the smallest Qt Quick window program, an empty dark window.
+// With --text it also draws one line of text and one rounded rectangle, which shows what drawing
+// anything at all costs on the machine's renderer. Prints "home-frame-ns <CLOCK_MONOTONIC
+// nanoseconds>" once its first frame is presented, then quits, like velo does under
+// VELO_PRINT_HOME_FRAME_AND_QUIT.
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+int main(int argc, char* argv[]) {
+    QGuiApplication app(argc, argv);
+    QQmlApplicationEngine engine;
+    const bool withText = argc > 1 && std::strcmp(argv[1], "--text") == 0;
+    engine.loadData(
+        withText ? "import QtQuick\n"
+                   "Window { visible: true; width: 1280; height: 800; color: \"#111111\"\n"
+                   "  Text { text: \"Welcome\"; color: \"white\"; font.pixelSize: 28 }\n"
+                   "  Rectangle { y: 60; width: 300; height: 60; radius: 16;\n"
+                   "              color: \"#03A9F4\" } }\n"
+                 : "import QtQuick\n"
+                   "Window { visible: true; width: 1280; height: 800; color: \"#111111\" }\n");
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+    if (!window)
+        return 1;
+    // Timed right at the swap, on the render thread, as velo does.
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [] {
+            static std::atomic<bool> printed(false);
+            if (printed.exchange(true))
+                return;
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::printf("home-frame-ns %lld\n",
+                        static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+            std::fflush(stdout);
+            QMetaObject::invokeMethod(QCoreApplication::instance(),
+                                      [] { QCoreApplication::exit(0); });
+        },
+        Qt::DirectConnection);
+    return QGuiApplication::exec();
+}

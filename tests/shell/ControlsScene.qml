@@ -1,0 +1,27 @@
+import QtQuick
+import Velo
+
+Column {
+    width: 1280
+    height: 800
+    spacing: 10
+    property int presses: 0
+    property int disabledPresses: 0
+    property string searched
+
+    CustomCupertinoButton { objectName: "enabled"; label: "Go"; onPressed: presses++ }
+    CustomCupertinoButton {
+        objectName: "disabled"; label: "No"; isDisabled: true; onPressed: disabledPresses++
+    }
+    CustomCupertinoButton { objectName: "short"; label: "Small"; height: 40 }
+    CustomFormField {
+        objectName: "link"; width: 400; hintText: "Link"; maxLength: 12
+        validator: text => text.startsWith("https://") ? "" : "Not a link"
+    }
+    CustomFormField {
+        objectName: "shout"; width: 400; hintText: "Loud"
+        inputFormatters: [text => text.toUpperCase()]
+    }
+    CustomFormField { objectName: "notes"; width: 400; hintText: "Notes"; keyboardType: "multiline" }
+    ThemedSearchBar { objectName: "search"; width: 400; onChanged: text => searched = text }
+}

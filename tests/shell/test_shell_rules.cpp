@@ -1,0 +1,218 @@
+#include "shell/AppLocalizations.h"
+#include "shell/ColorConfigWithDarkMode.h"
+#include "shell/LanguageList.h"
+#include "shell/LocalizationExtension.h"
+#include "shell/ResponsiveUtil.h"
+#include "shell/ScreenScale.h"
+#include "shell/SupportedLocales.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QStringList names(const QList<LanguageOption>& entries) {
+    QStringList list;
+    for (const LanguageOption& entry : entries)
+        list.append(entry.name);
+    return list;
+}
+
+} // namespace
+
+class TestShellRules : public QObject {
+    Q_OBJECT
+
+private slots:
+    void paletteTable_data() {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<uint>("light");
+        QTest::addColumn<uint>("dark");
+        const struct {
+            const char* key;
+            uint light;
+            uint dark;
+        } rows[] = {
+            {"appThemeColor", 0xFFFFFFFF, 0xFF000000},
+            {"primaryColor", 0xFF03A9F4, 0xFF03A9F4},
+            {"bgColor", 0xFFF9F9F9, 0xFF111111},
+            {"bgColor2", 0xFFFFFFFF, 0xFF191919},
+            {"fieldsBgColor2", 0xFFFFFFFF, 0xFF202020},
+            {"secondaryBgColor", 0xFF9E9E9E, 0xFF9E9E9E},
+            {"borderColorLevel1", 0xFFDDDDDD, 0xFF262626},
+            {"borderColorLevel2", 0xFFD8D8D8, 0xFFD8D8D8},
+            {"filledItemBackground", 0xFFF2F2F2, 0xFF202020},
+            {"greyIconColor", 0xFF666666, 0xFF999999},
+            {"greyTextColor", 0xFF999999, 0xFF999999},
+            {"titleTextColor", 0xFF222222, 0xFFEEEEEE},
+            {"greyButtonColor", 0xFFE5E5E5, 0xFF444444},
+            {"extraDarkColor", 0xFFEEEEEE, 0xFF111111},
+            {"darkColor", 0xFFCCCCCC, 0xFF191919},
+            {"grayColor", 0xFFAAAAAA, 0xFF252525},
+            {"lessGrayColor", 0xFFBBBBBB, 0xFF383838},
+            {"snackBarBgColor", 0xFFEEEEEE, 0xFF333333},
+            {"snackBarTextColor", 0xFF000000, 0xFFFFFFFF},
+            {"searchPlaceholderColor", 0xFF999999, 0xFF999999},
+            // Unknown keys, and the lookup is case-sensitive.
+            {"noSuchKey", 0xFFFFFFFF, 0xFF000000},
+            {"BgColor", 0xFFFFFFFF, 0xFF000000},
+            {"", 0xFFFFFFFF, 0xFF000000},
+        };
+        for (const auto& row : rows)
+            QTest::newRow(row.key) << QString::fromLatin1(row.key) << row.light << row.dark;
+    }
+    void paletteTable() {
+        QFETCH(QString, key);
+        QFETCH(uint, light);
+        QFETCH(uint, dark);
+        QCOMPARE(ColorConfigWithDarkMode::getColor(key, false).rgba(), light);
+        QCOMPARE(ColorConfigWithDarkMode::getColor(key, true).rgba(), dark);
+    }
+
+    void breakpoints_data() {
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<QSizeF>("design");
+        QTest::addColumn<qreal>("maxWidth");
+        QTest::addColumn<qreal>("fontSize");
+        QTest::addColumn<bool>("wide");
+        QTest::addColumn<bool>("large");
+        QTest::newRow("360") << 360.0 << QSizeF(360, 800) << 360.0 << 24.0 << false << false;
+        QTest::newRow("600") << 600.0 << QSizeF(360, 800) << 600.0 << 24.0 << false << false;
+        QTest::newRow("601") << 601.0 << QSizeF(800, 1200) << 800.0 << 21.6 << true << false;
+        QTest::newRow("700") << 700.0 << QSizeF(800, 1200) << 800.0 << 21.6 << true << false;
+        QTest::newRow("1200") << 1200.0 << QSizeF(800, 1200) << 800.0 << 21.6 << true << false;
+        QTest::newRow("1201") << 1201.0 << QSizeF(1440, 900) << 1200.0 << 19.2 << true << true;
+    }
+    void breakpoints() {
+        QFETCH(qreal, width);
+        QFETCH(QSizeF, design);
+        QFETCH(qreal, maxWidth);
+        QFETCH(qreal, fontSize);
+        QFETCH(bool, wide);
+        QFETCH(bool, large);
+        const ScreenScale scale(width, 1000);
+        QCOMPARE(scale.designSize(), design);
+        QCOMPARE(scale.wide(), wide);
+        QCOMPARE(scale.large(), large);
+        QCOMPARE(ResponsiveUtil::getMaxWidth(width), maxWidth);
+        QCOMPARE(ResponsiveUtil::getFontSize(width), fontSize);
+    }
+
+    void unitsFollowTheDesignSize() {
+        const ScreenScale large(1201, 900);
+        QCOMPARE(large.w(100), 100 * 1201.0 / 1440);
+        QCOMPARE(qRound(large.w(100) * 10), 834);
+        QCOMPARE(large.h(90), 90.0);
+        QCOMPARE(large.sp(14), large.w(14));
+        const ScreenScale wide(1200, 600);
+        QCOMPARE(wide.w(100), 150.0);
+        QCOMPARE(wide.h(100), 50.0);
+        QCOMPARE(wide.sp(10), 15.0);
+    }
+
+    void resolvesLocales_data() {
+        QTest::addColumn<QString>("wanted");
+        QTest::addColumn<QString>("resolved");
+        QTest::newRow("en") << "en"
+                            << "en";
+        QTest::newRow("fr") << "fr"
+                            << "fr";
+        QTest::newRow("ar") << "ar"
+                            << "ar";
+        QTest::newRow("zh") << "zh"
+                            << "zh";
+        QTest::newRow("hu") << "hu"
+                            << "hu";
+        QTest::newRow("country ignored") << "fr_CA"
+                                         << "fr";
+        QTest::newRow("dash country") << "zh-TW"
+                                      << "zh";
+        QTest::newRow("unsupported") << "de"
+                                     << "en";
+        QTest::newRow("nothing wanted") << ""
+                                        << "en";
+        QTest::newRow("case matters") << "FR"
+                                      << "en";
+    }
+    void resolvesLocales() {
+        QFETCH(QString, wanted);
+        QFETCH(QString, resolved);
+        QCOMPARE(SupportedLocales::resolve(wanted), resolved);
+    }
+
+    void translationValuesTakeTheirWrittenForm() {
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("xx.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(
+            R"({"or": 1, "home": "Maison", "flag": true, "ratio": 2.5, "nested": {"a": [1, "b"]}})");
+        file.close();
+
+        AppLocalizations table(QStringLiteral("xx"), folder.path());
+        QCOMPARE(translate(&table, QStringLiteral("home")), QString());
+        QVERIFY(table.load());
+        QCOMPARE(translate(&table, QStringLiteral("or")), QStringLiteral("1"));
+        QCOMPARE(translate(&table, QStringLiteral("home")), QStringLiteral("Maison"));
+        QCOMPARE(translate(&table, QStringLiteral("flag")), QStringLiteral("true"));
+        QCOMPARE(translate(&table, QStringLiteral("ratio")), QStringLiteral("2.5"));
+        QCOMPARE(translate(&table, QStringLiteral("nested")), QStringLiteral("{a: [1, b]}"));
+        QCOMPARE(translate(&table, QStringLiteral("missing")), QString());
+        QVERIFY(!table.translate(QStringLiteral("missing")).has_value());
+        QCOMPARE(translate(nullptr, QStringLiteral("home")), QString());
+    }
+
+    void everyLanguageHasEveryViewText() {
+        const QStringList keys{"home",
+                               "cinema",
+                               "settings",
+                               "welcome_title",
+                               "media_meet_inte",
+                               "select_media",
+                               "or",
+                               "paste_youtube_link",
+                               "history",
+                               "search",
+                               "continue_watching",
+                               "no_content",
+                               "start_watching",
+                               "infos_about",
+                               "app_version",
+                               "Languages",
+                               "appearance",
+                               "Automatic",
+                               "Light",
+                               "Dark",
+                               "send_feedback",
+                               "contact_us"};
+        for (const QString& code : SupportedLocales::codes()) {
+            AppLocalizations table(code);
+            QVERIFY2(table.load(), qPrintable(code));
+            for (const QString& key : keys)
+                QVERIFY2(!translate(&table, key).trimmed().isEmpty(),
+                         qPrintable(code + QStringLiteral(": ") + key));
+        }
+    }
+
+    void languageSearch_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList all{"العربية", "English", "Français", "Magyar", "中文"};
+        QTest::newRow("empty") << "" << all;
+        QTest::newRow("a") << "a" << QStringList{"العربية", "Français", "Magyar"};
+        QTest::newRow("ma") << "ma" << QStringList{"Magyar"};
+        QTest::newRow("ZH") << "ZH" << QStringList{"中文"};
+        QTest::newRow("own script") << "عرب" << QStringList{"العربية"};
+        QTest::newRow("nothing") << "xyz" << QStringList{};
+    }
+    void languageSearch() {
+        QFETCH(QString, query);
+        QFETCH(QStringList, expected);
+        QCOMPARE(names(LanguageList::filter(LanguageList::all(), query)), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestShellRules)
+#include "test_shell_rules.moc"
