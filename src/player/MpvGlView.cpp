@@ -81,7 +81,6 @@ MpvGlView::MpvGlView(QQuickItem* parent) : QQuickFramebufferObject(parent) {
         if (_controller)
             _controller->openGlContextFailed(_failure);
     });
-    setMirrorVertically(true);
 }
 
 MpvGlView::~MpvGlView() {

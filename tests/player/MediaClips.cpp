@@ -33,13 +33,21 @@ QString MediaClips::clip(int seconds, const QString& size, int fps) {
          QStringLiteral("aac"), QStringLiteral("-shortest")});
 }
 
-QString MediaClips::solidClip(const QString& colour, int seconds, const QString& size) {
-    return run(
-        QStringLiteral("solid_%1_%2.mp4").arg(colour, size),
-        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-         QStringLiteral("color=c=%1:size=%2:rate=25:duration=%3").arg(colour, size).arg(seconds),
-         QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
-         QStringLiteral("ultrafast"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p")});
+QString MediaClips::twoColourClip(const QString& top, const QString& bottom, int seconds,
+                                  const QString& size) {
+    const int height = size.section(QLatin1Char('x'), 1).toInt();
+    const QString source =
+        QStringLiteral(
+            "color=c=%1:size=%2:rate=25:duration=%3,drawbox=x=0:y=0:w=iw:h=%4:color=%5:t=fill")
+            .arg(bottom, size)
+            .arg(seconds)
+            .arg(height / 2)
+            .arg(top);
+    return run(QStringLiteral("two_colour_%1_%2_%3.mp4").arg(top, bottom, size),
+               {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), source,
+                QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                QStringLiteral("ultrafast"), QStringLiteral("-pix_fmt"),
+                QStringLiteral("yuv420p")});
 }
 
 QString MediaClips::textFileNamedMp4() {

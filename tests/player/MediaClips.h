@@ -11,8 +11,9 @@ public:
 
     // A clip of `seconds` seconds with a test pattern and a tone, `size` like "160x120".
     QString clip(int seconds, const QString& size = QStringLiteral("160x120"), int fps = 25);
-    // A clip of one solid colour (an ffmpeg colour name), `size` like "320x240".
-    QString solidClip(const QString& colour, int seconds, const QString& size);
+    // A clip whose upper half is `top` and lower half `bottom` (ffmpeg colour names).
+    QString twoColourClip(const QString& top, const QString& bottom, int seconds,
+                          const QString& size);
     QString textFileNamedMp4();
     QString emptyFile();
     QString truncatedClip();
