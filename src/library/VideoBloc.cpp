@@ -1,0 +1,186 @@
+#include "VideoBloc.h"
+
+#include "AppError.h"
+#include "Background.h"
+#include "Log.h"
+#include "VideoHistoryDatabaseHelper.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPointer>
+#include <QQmlEngine>
+#include <qcoro/qcorofuture.h>
+
+// g++ 12 may destroy a temporary inside a co_await expression twice, so every awaited task is built
+// into a local first.
+
+namespace {
+
+QString loadedLines(const QList<HistoryRecord>& rows) {
+    QStringList lines;
+    lines.reserve(rows.size());
+    for (const HistoryRecord& row : rows)
+        lines << QStringLiteral("Loaded video with path: ") + row.path() +
+                     QStringLiteral(" and content_id: ") +
+                     Log::render(row.value(QStringLiteral("content_id")));
+    return lines.join(QLatin1Char('\n'));
+}
+
+// Deletes the file at `path` when one is there (a folder or a missing file is left alone) and
+// tells whether it did.
+bool removeFileIfPresent(const QString& path) {
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    QFile file(path);
+    if (!file.remove())
+        throw AppError(QStringLiteral("Could not delete ") + path + QStringLiteral(": ") +
+                       file.errorString());
+    return true;
+}
+
+QString thumbnailFile(const HistoryRecord& row) {
+    const QVariant thumbnail = row.value(QStringLiteral("thumbnail"));
+    if (thumbnail.typeId() != QMetaType::QString)
+        return {};
+    const QString text = thumbnail.toString();
+    return text.contains(QLatin1String("://")) ? QString() : text;
+}
+
+} // namespace
+
+VideoBloc::VideoBloc(VideoHistoryDatabaseHelper& database, QObject* parent)
+    : QObject(parent), _database(database) {}
+
+VideoBloc& VideoBloc::instance() {
+    static VideoBloc* bloc = new VideoBloc(VideoHistoryDatabaseHelper::instance());
+    return *bloc;
+}
+
+VideoBloc* VideoBloc::create(QQmlEngine*, QJSEngine*) {
+    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
+    return &instance();
+}
+
+void VideoBloc::add(VideoEvent event) {
+    std::visit(
+        [this](auto&& value) {
+            using Event = std::decay_t<decltype(value)>;
+            if constexpr (std::is_same_v<Event, LoadVideos>)
+                _onLoadVideos();
+            else if constexpr (std::is_same_v<Event, AddVideo>)
+                _onAddVideo(std::move(value));
+            else if constexpr (std::is_same_v<Event, UpdateVideo>)
+                _onUpdateVideo(std::move(value));
+            else
+                _onDeleteVideo(std::move(value));
+        },
+        std::move(event));
+}
+
+VideoBloc::StateKind VideoBloc::kind() const {
+    if (std::holds_alternative<VideoLoaded>(_state))
+        return StateKind::Loaded;
+    if (std::holds_alternative<VideoError>(_state))
+        return StateKind::Error;
+    return StateKind::Loading;
+}
+
+QString VideoBloc::errorMessage() const {
+    const auto* error = std::get_if<VideoError>(&_state);
+    return error ? error->message : QString();
+}
+
+void VideoBloc::publish(VideoState state) {
+    _state = std::move(state);
+    if (const auto* loaded = std::get_if<VideoLoaded>(&_state))
+        _videos.setRows(loaded->videos);
+    emit stateChanged();
+}
+
+QCoro::Task<void> VideoBloc::_onLoadVideos() {
+    QPointer<VideoBloc> self(this);
+    VideoHistoryDatabaseHelper& database = _database;
+    publish(VideoLoading{});
+    try {
+        auto reading = database.getVideoHistory();
+        QList<HistoryRecord> rows = co_await reading;
+        // A large library makes many lines; they are put together and written off the UI thread.
+        if (!rows.isEmpty()) {
+            auto logging = Background::run([rows] { Log::line(loadedLines(rows)); });
+            co_await logging;
+        }
+        if (self)
+            publish(VideoLoaded{std::move(rows)});
+    } catch (...) {
+        if (self)
+            publish(VideoError{QStringLiteral("Failed to load videos: ") + describeCurrentError()});
+    }
+}
+
+QCoro::Task<void> VideoBloc::_onAddVideo(AddVideo event) {
+    QPointer<VideoBloc> self(this);
+    VideoHistoryDatabaseHelper& database = _database;
+    try {
+        auto inserting = database.insertVideo(std::move(event.record));
+        co_await inserting;
+        auto reading = database.getVideoHistory();
+        QList<HistoryRecord> rows = co_await reading;
+        if (self)
+            publish(VideoLoaded{std::move(rows)});
+    } catch (...) {
+        if (self)
+            publish(VideoError{QStringLiteral("Failed to add video: ") + describeCurrentError()});
+    }
+}
+
+QCoro::Task<void> VideoBloc::_onUpdateVideo(UpdateVideo event) {
+    QPointer<VideoBloc> self(this);
+    VideoHistoryDatabaseHelper& database = _database;
+    try {
+        auto updating = database.updateVideoWatchTime(event.path, event.watchTime);
+        co_await updating;
+        auto reading = database.getVideoHistory();
+        QList<HistoryRecord> rows = co_await reading;
+        if (self)
+            publish(VideoLoaded{std::move(rows)});
+    } catch (...) {
+        if (self)
+            publish(
+                VideoError{QStringLiteral("Failed to update video: ") + describeCurrentError()});
+    }
+}
+
+QCoro::Task<void> VideoBloc::_onDeleteVideo(DeleteVideo event) {
+    QPointer<VideoBloc> self(this);
+    VideoHistoryDatabaseHelper& database = _database;
+    try {
+        auto finding = database.getVideoByPath(event.path);
+        const std::optional<HistoryRecord> row = co_await finding;
+        if (!row) {
+            if (self)
+                publish(VideoError{QStringLiteral("Video not found in the database.")});
+            co_return;
+        }
+        const QString mediaPath = row->path();
+        const QString thumbnail = thumbnailFile(*row);
+        auto removingMedia =
+            Background::run([mediaPath] { return removeFileIfPresent(mediaPath); });
+        if (co_await removingMedia)
+            Log::line(QStringLiteral("-------------- video file deleted"));
+        auto removingThumbnail =
+            Background::run([thumbnail] { return removeFileIfPresent(thumbnail); });
+        if (co_await removingThumbnail)
+            Log::line(QStringLiteral("-------------- thumbnail file deleted"));
+        auto deleting = database.deleteVideo(event.path);
+        co_await deleting;
+        Log::line(QStringLiteral("-------------- video history deleted"));
+        auto reading = database.getVideoHistory();
+        QList<HistoryRecord> rows = co_await reading;
+        if (self)
+            publish(VideoLoaded{std::move(rows)});
+    } catch (...) {
+        if (self)
+            publish(
+                VideoError{QStringLiteral("Failed to delete video: ") + describeCurrentError()});
+    }
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "VideoBlocEvents.h"
+#include "VideoBlocStates.h"
+#include "VideoListModel.h"
+
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
+#include <qcoro/qcorotask.h>
+
+class QQmlEngine;
+class QJSEngine;
+class VideoHistoryDatabaseHelper;
+
+// The application-wide store of the media library. Events are handled as they arrive, each by a
+// coroutine of its own (not one after the other); every handler publishes the freshly read
+// library or a VideoError, and nothing escapes it.
+class VideoBloc : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(StateKind kind READ kind NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    Q_PROPERTY(VideoListModel* videos READ videos CONSTANT)
+
+public:
+    enum class StateKind { Loading, Loaded, Error };
+    Q_ENUM(StateKind)
+
+    explicit VideoBloc(VideoHistoryDatabaseHelper& database, QObject* parent = nullptr);
+
+    static VideoBloc& instance();
+    static VideoBloc* create(QQmlEngine*, QJSEngine*);
+
+    // Starts handling `event` and returns at once.
+    void add(VideoEvent event);
+    Q_INVOKABLE void loadVideos() { add(LoadVideos{}); }
+    Q_INVOKABLE void updateVideo(const QString& path, int watchTime) {
+        add(UpdateVideo{path, watchTime});
+    }
+    Q_INVOKABLE void deleteVideo(const QString& path) { add(DeleteVideo{path}); }
+
+    const VideoState& state() const { return _state; }
+    StateKind kind() const;
+    QString errorMessage() const;
+    // The rows of the last VideoLoaded; kept while loading or after an error.
+    VideoListModel* videos() { return &_videos; }
+
+signals:
+    void stateChanged();
+
+private:
+    QCoro::Task<void> _onLoadVideos();
+    QCoro::Task<void> _onAddVideo(AddVideo event);
+    QCoro::Task<void> _onUpdateVideo(UpdateVideo event);
+    QCoro::Task<void> _onDeleteVideo(DeleteVideo event);
+    void publish(VideoState state);
+
+    VideoHistoryDatabaseHelper& _database;
+    VideoState _state = VideoLoading{};
+    VideoListModel _videos;
+};
