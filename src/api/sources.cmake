@@ -1,1 +1,19 @@
 # Files of this subsystem are appended to VELO_SOURCES and VELO_QML_FILES here.
+list(APPEND VELO_SOURCES
+    api/BaseAPI.cpp api/BaseAPI.h
+    api/CaptionAPI.cpp api/CaptionAPI.h
+    api/GeneratedCaption.cpp api/GeneratedCaption.h
+    api/HttpReply.cpp api/HttpReply.h
+    api/HttpTransport.cpp api/HttpTransport.h
+    api/JsonReading.cpp api/JsonReading.h
+    api/LanguageSupportApi.cpp api/LanguageSupportApi.h
+    api/MultipartForm.cpp api/MultipartForm.h
+    api/MyHttpOverrides.cpp api/MyHttpOverrides.h
+    api/ReplyText.cpp api/ReplyText.h
+    api/ServiceCredentials.h
+    api/ServiceErrors.h
+    api/StratoAPI.cpp api/StratoAPI.h
+    api/StratoConvertResponse.cpp api/StratoConvertResponse.h
+    api/StratoUploadResponse.cpp api/StratoUploadResponse.h
+    api/UploadAPI.cpp api/UploadAPI.h
+)

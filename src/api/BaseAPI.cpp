@@ -1,0 +1,47 @@
+#include "BaseAPI.h"
+
+#include "HttpTransport.h"
+#include "core/AppConfig.h"
+#include "core/PreferencesStore.h"
+
+#include <QHttpMultiPart>
+
+namespace {
+
+QString endpoint(const QString& base, const char* path) {
+    QString address = base;
+    while (address.endsWith(QLatin1Char('/')))
+        address.chop(1);
+    return address + QLatin1String(path);
+}
+
+} // namespace
+
+BaseAPI::BaseAPI() : BaseAPI(AppConfig::load()) {}
+
+BaseAPI::BaseAPI(const AppConfig& config)
+    : defaultHeaders{{"Accept", "application/json; charset=UTF-8"},
+                     {"Content-Type", "application/json; charset=UTF-8"}},
+      downloadPath(endpoint(config.conversionBaseUrl, "/v1/download")),
+      audioUploadPath(endpoint(config.uploadBaseUrl, "/v1/mp3")),
+      captionsPath(endpoint(config.captionsBaseUrl, "/v2/captions")),
+      languagesPath(endpoint(config.languagesBaseUrl, "/v1/languages")),
+      convertPath(endpoint(config.conversionBaseUrl, "/v1/convert")) {}
+
+QCoro::Task<ServiceCredentials> BaseAPI::getDetails() {
+    const PreferencesStore& store = PreferencesStore::instance();
+    co_return ServiceCredentials{store.getString(QStringLiteral("key")).value_or(QString()),
+                                 store.getString(QStringLiteral("email")).value_or(QString())};
+}
+
+QCoro::Task<HttpReply> BaseAPI::postJson(QString url, OrderedJson body) const {
+    QNetworkRequest request{QUrl(url)};
+    for (const auto& [name, value] : defaultHeaders)
+        request.setRawHeader(name, value);
+    const std::string compact = body.dump();
+    co_return co_await HttpTransport::post(request, QByteArray::fromStdString(compact));
+}
+
+QCoro::Task<HttpReply> BaseAPI::postMultipart(QString url, std::unique_ptr<QHttpMultiPart> form) {
+    co_return co_await HttpTransport::post(QNetworkRequest{QUrl(url)}, std::move(form));
+}

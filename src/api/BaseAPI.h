@@ -1,0 +1,40 @@
+#pragma once
+
+#include "HttpReply.h"
+#include "ServiceCredentials.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QPair>
+#include <memory>
+
+class QHttpMultiPart;
+struct AppConfig;
+
+// The common base of the media service clients: the endpoint addresses, built from the configured
+// base addresses, and the default headers of JSON requests. Clients are cheap; make one per
+// operation. Their operations copy what they need before the first wait, so a client may be a
+// temporary in the co_await expression.
+class BaseAPI {
+public:
+    BaseAPI();
+
+    const QList<QPair<QByteArray, QByteArray>> defaultHeaders;
+    const QString downloadPath;
+    const QString audioUploadPath;
+    const QString captionsPath;
+    const QString languagesPath;
+    const QString convertPath;
+
+    // The account values as stored now; "" for a value that is absent.
+    static QCoro::Task<ServiceCredentials> getDetails();
+
+protected:
+    // POSTs `body` as compact UTF-8 JSON with the default headers.
+    QCoro::Task<HttpReply> postJson(QString url, OrderedJson body) const;
+    // POSTs a multipart form; the client adds its multipart Content-Type and nothing else.
+    static QCoro::Task<HttpReply> postMultipart(QString url, std::unique_ptr<QHttpMultiPart> form);
+
+private:
+    explicit BaseAPI(const AppConfig& config);
+};

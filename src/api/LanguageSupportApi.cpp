@@ -1,0 +1,27 @@
+#include "LanguageSupportApi.h"
+
+#include "JsonReading.h"
+#include "ReplyText.h"
+#include "ServiceErrors.h"
+#include "core/AppError.h"
+
+QCoro::Task<QList<SubtitleLanguage>> LanguageSupportApi::fetchLanguagesFromApi() const {
+    const QString url = languagesPath;
+    const ServiceCredentials credentials = co_await getDetails();
+    const OrderedJson body = {{"key", credentials.key.toStdString()},
+                              {"email", credentials.email.toStdString()},
+                              {"feature", "captions"}};
+    const HttpReply reply = co_await postJson(url, body);
+    if (reply.statusCode != 200)
+        throw AppError(QStringLiteral("Failed to load languages from API"));
+
+    const OrderedJson parsed = JsonReading::parse(ReplyText::byCharset(reply));
+    if (!parsed.is_array())
+        throw ReplyFormatError(QStringLiteral("Expected the languages reply to be a JSON array"));
+    Log::line(QStringLiteral("API 48894 => ") + credentials.redact(Log::render(parsed)));
+    QList<SubtitleLanguage> languages;
+    languages.reserve(static_cast<qsizetype>(parsed.size()));
+    for (const OrderedJson& element : parsed)
+        languages.append(SubtitleLanguage::fromJson(element));
+    co_return languages;
+}

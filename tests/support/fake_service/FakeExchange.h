@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+using FakeHeaders = QList<QPair<QByteArray, QByteArray>>;
+
+// What the fake service answers to one request.
+struct FakeReply {
+    int status = 200;
+    // Sent as given, in order; Content-Length is added unless the script sets it.
+    FakeHeaders headers;
+    QByteArray body;
+    // When set, the body is streamed from this file instead (plain file downloads).
+    QString bodyFile;
+    // Milliseconds to wait before answering.
+    int delayMs = 0;
+    // When >= 0, the connection is closed after this many bytes of the body: a transfer cut short.
+    qint64 dropAfterBytes = -1;
+
+    static FakeReply json(int status, const QByteArray& body);
+    static FakeReply text(int status, const QByteArray& contentType, const QByteArray& body);
+    static FakeReply file(const QString& path, const QByteArray& contentType);
+};
+
+// One part of a multipart/form-data request body.
+struct FakePart {
+    FakeHeaders headers;
+    QByteArray name;
+    QByteArray fileName;
+    QByteArray contentType;
+    // The content, up to the service's record limit; `size` is always the full length.
+    QByteArray body;
+    qint64 size = 0;
+
+    QByteArray header(const QByteArray& headerName) const;
+};
+
+// One request as it arrived.
+struct FakeRequest {
+    QByteArray method;
+    QByteArray target; // path and query as sent
+    QByteArray path;   // without the query
+    FakeHeaders headers;
+    // The body, up to the service's record limit; `bodySize` is always the full length.
+    QByteArray body;
+    qint64 bodySize = 0;
+    QList<FakePart> parts;
+
+    bool hasHeader(const QByteArray& name) const;
+    QByteArray header(const QByteArray& name) const;
+    QList<QByteArray> partNames() const;
+    // The part called `name`, or nullptr.
+    const FakePart* part(const QByteArray& name) const;
+};
+
+// The value of `name` in a header line of the form `value; name=x; other="y"`.
+QByteArray fakeHeaderParameter(const QByteArray& value, const QByteArray& name);
