@@ -1,13 +1,38 @@
+#include "shell/HomeFrameProbe.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
+#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <clocale>
 #include <cstdio>
+#include <sqlite3.h>
 
 Q_IMPORT_QML_PLUGIN(VeloPlugin)
 
+namespace {
+
+// Qt aborts when it cannot reach a display; say what is missing instead.
+bool displayAvailable() {
+#if defined(Q_OS_LINUX)
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY") ||
+           qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
+#else
+    return true;
+#endif
+}
+
+} // namespace
+
 int main(int argc, char* argv[]) {
+    if (!displayAvailable()) {
+        std::fprintf(stderr, "Velo needs a graphical display, and none is available (DISPLAY and "
+                             "WAYLAND_DISPLAY are unset).\n");
+        return 1;
+    }
+
+    // The toolkit's binding to the platform comes first: everything after may use its services.
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Korvane"));
     QGuiApplication::setApplicationName(QStringLiteral("Velo"));
@@ -15,9 +40,24 @@ int main(int argc, char* argv[]) {
     std::setlocale(LC_NUMERIC, "C");
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
+    // --- Video backend registration belongs here, before the first window. ---
+
+    if (sqlite3_initialize() != SQLITE_OK) {
+        std::fprintf(stderr, "The SQLite engine could not be initialised.\n");
+        return 1;
+    }
+
+    // A desktop window turns with the screen by itself: there is no orientation to request.
+
     QQmlApplicationEngine engine;
+
+    // --- The process-wide HTTP client factory is installed here, on this engine. ---
+
+    // The application-wide stores are QML singletons, created on their first lookup; the root
+    // view Main.qml is the application frame.
     engine.load(QUrl(QStringLiteral("qrc:/Velo/qml/shell/Main.qml")));
     if (engine.rootObjects().isEmpty())
         return 1;
+    HomeFrameProbe::installIfRequested(qobject_cast<QQuickWindow*>(engine.rootObjects().first()));
     return QGuiApplication::exec();
 }

@@ -10,11 +10,22 @@ Timing scaled(double divisor) {
     Timing timing;
     if (divisor <= 1.0)
         return timing;
-    int* fields[] = {&timing.tabAnimation,     &timing.themeAnimation,    &timing.chromeHide,
-                     &timing.chromeFade,       &timing.captionPollFast,   &timing.captionPollSlow,
-                     &timing.progressFastTick, &timing.progressSlowTick,  &timing.revisionBanner,
-                     &timing.scrollbarHide,    &timing.speedSample,       &timing.snackBar,
-                     &timing.linkSnackBar,     &timing.loadErrorSnackBar, &timing.playbackNotify};
+    int* fields[] = {&timing.tabAnimation,
+                     &timing.themeAnimation,
+                     &timing.chromeHide,
+                     &timing.chromeFade,
+                     &timing.captionPollFast,
+                     &timing.captionPollSlow,
+                     &timing.progressFastTick,
+                     &timing.progressSlowTick,
+                     &timing.revisionBanner,
+                     &timing.scrollbarHide,
+                     &timing.speedSample,
+                     &timing.snackBar,
+                     &timing.toast,
+                     &timing.linkSnackBar,
+                     &timing.loadErrorSnackBar,
+                     &timing.playbackNotify};
     for (int* field : fields)
         *field = std::max(1, static_cast<int>(*field / divisor));
     return timing;

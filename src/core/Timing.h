@@ -15,6 +15,7 @@ struct Timing {
     int scrollbarHide = 2000;
     int speedSample = 1000;
     int snackBar = 3000;
+    int toast = 2000;
     int linkSnackBar = 2000;
     int loadErrorSnackBar = 5000;
     int playbackNotify = 250;

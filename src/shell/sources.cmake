@@ -1,3 +1,50 @@
+list(APPEND VELO_SOURCES
+    shell/AppLocalizations.cpp shell/AppLocalizations.h
+    shell/ColorConfigWithDarkMode.cpp shell/ColorConfigWithDarkMode.h
+    shell/HomeFrameProbe.cpp shell/HomeFrameProbe.h
+    shell/LanguageList.cpp shell/LanguageList.h
+    shell/LanguageSheetState.cpp shell/LanguageSheetState.h
+    shell/LinkOpener.cpp shell/LinkOpener.h
+    shell/LocalizationBloc.cpp shell/LocalizationBloc.h
+    shell/LocalizationExtension.cpp shell/LocalizationExtension.h
+    shell/NavigationManager.cpp shell/NavigationManager.h
+    shell/PageController.cpp shell/PageController.h
+    shell/PreferencesReady.cpp shell/PreferencesReady.h
+    shell/ResponsiveUtil.cpp shell/ResponsiveUtil.h
+    shell/ScreenScale.cpp shell/ScreenScale.h
+    shell/SettingsTabState.cpp shell/SettingsTabState.h
+    shell/SnackBarHelper.cpp shell/SnackBarHelper.h
+    shell/StyleRules.cpp shell/StyleRules.h
+    shell/SupportedLocales.cpp shell/SupportedLocales.h
+    shell/TabsCubit.cpp shell/TabsCubit.h
+    shell/ThemeCubit.cpp shell/ThemeCubit.h
+    shell/Translations.cpp shell/Translations.h
+    shell/YtbLinkCubit.cpp shell/YtbLinkCubit.h
+)
+
+set(VELO_SHELL_SINGLETONS qml/shell/Theme.qml qml/shell/ScreenScale.qml qml/shell/Tr.qml)
+set_source_files_properties(${VELO_SHELL_SINGLETONS} PROPERTIES QT_QML_SINGLETON_TYPE TRUE)
+
 list(APPEND VELO_QML_FILES
+    ${VELO_SHELL_SINGLETONS}
+    qml/shell/AboutCard.qml
+    qml/shell/AppearanceSheet.qml
+    qml/shell/BottomNavBar.qml
+    qml/shell/BottomSheet.qml
+    qml/shell/CustomCupertinoButton.qml
+    qml/shell/CustomFormField.qml
+    qml/shell/Home.qml
+    qml/shell/HomeTab.qml
+    qml/shell/LanguageSheet.qml
     qml/shell/Main.qml
+    qml/shell/OptionTile.qml
+    qml/shell/OrDivider.qml
+    qml/shell/SettingsRow.qml
+    qml/shell/SettingsTab.qml
+    qml/shell/SheetHandle.qml
+    qml/shell/SnackBarHost.qml
+    qml/shell/SplashScreen.qml
+    qml/shell/ThemedSearchBar.qml
+    qml/shell/ThinScrollBar.qml
+    qml/shell/TintedIcon.qml
 )

@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Velo
+
+// A modal sheet that rises from the bottom of the window over a dimming barrier. Tapping the
+// barrier or pressing Escape closes it without a choice. Children go into the sheet's panel.
+Popup {
+    id: sheet
+
+    property color barrierColor: "#8A000000"
+    // The panel's height; sheets sized to their content bind it to their content's height.
+    property real panelHeight: 0
+    default property alias content: panel.data
+
+    parent: Overlay.overlay
+    x: 0
+    y: 0
+    width: parent ? parent.width : 0
+    height: parent ? parent.height : 0
+    modal: true
+    dim: false
+    padding: 0
+    closePolicy: Popup.CloseOnEscape
+    background: Item {}
+
+    contentItem: Item {
+        LayoutMirroring.enabled: Tr.rightToLeft
+        LayoutMirroring.childrenInherit: true
+
+        Rectangle {
+            objectName: "sheetBarrier"
+            anchors.fill: parent
+            color: sheet.barrierColor
+            opacity: sheet.panelOffset > 0 ? 1 - sheet.panelOffset / Math.max(1, panel.height) : 1
+        }
+        MouseArea {
+            anchors.fill: parent
+            onClicked: sheet.close()
+        }
+
+        Rectangle {
+            id: panel
+            anchors.bottom: parent.bottom
+            anchors.bottomMargin: -sheet.panelOffset
+            width: parent.width
+            height: Math.min(sheet.panelHeight, parent.height)
+            color: Theme.color("bgColor")
+            radius: 16
+
+            // Square lower corners under the rounded upper ones.
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: parent.radius
+                color: parent.color
+            }
+            // Clicks on the panel never reach the barrier.
+            MouseArea {
+                anchors.fill: parent
+            }
+        }
+    }
+
+    // How far the panel is pushed below its resting place (the slide in and out).
+    property real panelOffset: 0
+
+    enter: Transition {
+        NumberAnimation {
+            property: "panelOffset"
+            from: sheet.panelHeight
+            to: 0
+            duration: 250
+            easing.type: Easing.OutCubic
+        }
+    }
+    exit: Transition {
+        NumberAnimation {
+            property: "panelOffset"
+            from: 0
+            to: sheet.panelHeight
+            duration: 200
+            easing.type: Easing.InCubic
+        }
+    }
+}

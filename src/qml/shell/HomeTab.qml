@@ -1,0 +1,85 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Velo
+
+// The first page: the welcome block and the two ways to bring media in (a local file, or a
+// YouTube link below the divider).
+Flickable {
+    id: page
+    objectName: "homeTab"
+    clip: true
+    flickableDirection: Flickable.VerticalFlick
+    boundsBehavior: Flickable.StopAtBounds
+    contentWidth: width
+    contentHeight: Math.max(column.implicitHeight, height)
+
+    readonly property real sideMargin: ScreenScale.sp(24)
+    // Half the window when wide, the whole window when narrow; never wider than the column.
+    readonly property real actionWidth: Math.min(ScreenScale.wide ? ScreenScale.windowWidth / 2
+                                                                  : ScreenScale.windowWidth,
+                                                 column.width)
+
+    Column {
+        id: column
+        x: page.sideMargin
+        y: Math.max(0, (page.height - implicitHeight) / 2)
+        width: page.width - 2 * page.sideMargin
+        topPadding: ScreenScale.h(20)
+        bottomPadding: ScreenScale.h(20)
+
+        Image {
+            objectName: "logo"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: ScreenScale.windowWidth / 10
+            height: width
+            fillMode: Image.PreserveAspectFit
+            sourceSize.width: width
+            source: "qrc:/assets/logo.png"
+        }
+        Item { width: 1; height: ScreenScale.h(10) }
+        Label {
+            objectName: "welcomeTitle"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: Tr.t("welcome_title")
+            color: Theme.color("titleTextColor")
+            font.pixelSize: ScreenScale.wide ? ScreenScale.sp(28) : ScreenScale.sp(24)
+            font.weight: Font.Bold
+        }
+        Item { width: 1; height: ScreenScale.h(5) }
+        Label {
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
+            text: Tr.t("media_meet_inte")
+            color: Theme.color("greyTextColor")
+            font.pixelSize: ScreenScale.wide ? ScreenScale.sp(16) : ScreenScale.sp(14)
+        }
+        Item { width: 1; height: ScreenScale.h(20) }
+
+        // The import action arrives with the media library.
+        CustomCupertinoButton {
+            objectName: "selectMediaButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: page.actionWidth
+            label: Tr.t("select_media")
+            isDisabled: false
+        }
+        Item { width: 1; height: ScreenScale.h(10) }
+        OrDivider {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: page.actionWidth
+        }
+        Item { width: 1; height: ScreenScale.h(10) }
+        // The YouTube link view arrives with the downloader.
+        Item {
+            objectName: "youtubeLinkPlace"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: page.actionWidth
+            height: 0
+        }
+    }
+}

@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Velo
+
+// A choice in a bottom sheet; the selected one is brighter and carries a check mark. `dark` is the
+// palette variant in use when the sheet opened.
+Rectangle {
+    id: tile
+
+    property string text
+    property bool selected: false
+    property bool dark: false
+
+    signal chosen()
+
+    readonly property color textColor: StyleRules.color(selected ? "titleTextColor" : "greyTextColor",
+                                                        dark)
+
+    color: StyleRules.color("bgColor2", dark)
+    radius: 10
+    implicitHeight: Math.max(56, content.implicitHeight + 2 * ScreenScale.h(6))
+
+    RowLayout {
+        id: content
+        anchors.fill: parent
+        anchors.leftMargin: ScreenScale.w(14)
+        anchors.rightMargin: ScreenScale.w(14)
+        anchors.topMargin: ScreenScale.h(6)
+        anchors.bottomMargin: ScreenScale.h(6)
+
+        Label {
+            Layout.fillWidth: true
+            text: tile.text
+            color: tile.textColor
+            font.pixelSize: ScreenScale.wide ? ScreenScale.sp(12) : ScreenScale.sp(14)
+            font.weight: Font.Bold
+            elide: Text.ElideRight
+        }
+        TintedIcon {
+            objectName: "checkMark"
+            visible: tile.selected
+            Layout.preferredWidth: 24
+            Layout.preferredHeight: 24
+            source: "qrc:/assets/check.svg"
+            color: tile.textColor
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: tile.chosen()
+    }
+}

@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Velo
+
+// One menu row of the settings page: icon, label, and an arrow; the whole box is clickable.
+Rectangle {
+    id: row
+
+    property string labelKey
+    property url icon
+
+    signal activated()
+
+    color: Theme.color("bgColor2")
+    radius: 16
+    implicitHeight: content.implicitHeight + 2 * ScreenScale.h(20)
+
+    RowLayout {
+        id: content
+        anchors.fill: parent
+        anchors.leftMargin: ScreenScale.w(20)
+        anchors.rightMargin: ScreenScale.w(20)
+        anchors.topMargin: ScreenScale.h(20)
+        anchors.bottomMargin: ScreenScale.h(20)
+        spacing: ScreenScale.w(8)
+
+        TintedIcon {
+            Layout.preferredWidth: ScreenScale.w(24)
+            Layout.preferredHeight: ScreenScale.h(24)
+            source: row.icon
+            color: Theme.color("titleTextColor")
+        }
+        Label {
+            Layout.fillWidth: true
+            text: Tr.t(row.labelKey)
+            color: Theme.color("titleTextColor")
+            font.pixelSize: ScreenScale.wide ? ScreenScale.sp(13) : ScreenScale.sp(15)
+            font.weight: Font.Bold
+            elide: Text.ElideRight
+        }
+        TintedIcon {
+            Layout.preferredWidth: ScreenScale.w(24)
+            Layout.preferredHeight: ScreenScale.h(24)
+            source: "qrc:/assets/arrow_right.svg"
+            color: Theme.color("titleTextColor")
+        }
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: row.activated()
+    }
+}

@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Velo
+
+// A rounded search field with a magnifier; `suffixIcon` (usually a clear button the caller shows
+// only while the query is not empty) sits at its end. Every edit emits changed(text).
+Rectangle {
+    id: bar
+
+    property alias text: input.text
+    property alias field: input
+    property string hintText
+    property Component suffixIcon: null
+
+    signal changed(string text)
+
+    color: Theme.color("filledItemBackground")
+    radius: 16
+    implicitHeight: Math.max(input.implicitHeight, ScreenScale.h(24)) + 2 * ScreenScale.h(6)
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: ScreenScale.w(12)
+        anchors.rightMargin: ScreenScale.w(12)
+        anchors.topMargin: ScreenScale.h(6)
+        anchors.bottomMargin: ScreenScale.h(6)
+        spacing: 8
+
+        TintedIcon {
+            Layout.preferredWidth: ScreenScale.h(24)
+            Layout.preferredHeight: ScreenScale.h(24)
+            source: "qrc:/assets/search.svg"
+            color: Theme.color("searchPlaceholderColor")
+        }
+        TextField {
+            id: input
+            objectName: "searchField"
+            Layout.fillWidth: true
+            background: null
+            padding: 0
+            verticalAlignment: TextInput.AlignVCenter
+            color: Theme.color("titleTextColor")
+            font.pixelSize: ScreenScale.sp(16)
+            placeholderText: bar.hintText
+            placeholderTextColor: Theme.color("searchPlaceholderColor")
+            selectByMouse: true
+            onTextEdited: bar.changed(text)
+        }
+        Loader {
+            Layout.alignment: Qt.AlignVCenter
+            sourceComponent: bar.suffixIcon
+            visible: item !== null
+        }
+    }
+
+    TapHandler {
+        onTapped: input.forceActiveFocus()
+    }
+}
