@@ -143,7 +143,9 @@ QCoro::Task<void> VideoPlaybackComponent::initialize() {
         startLoading();
     }
     OpenWaiter* pending = waiter.get();
-    co_await qCoro(pending, &OpenWaiter::settled);
+    // A named awaitable: g++ 12 destroys temporaries of a co_await expression twice.
+    auto settled = qCoro(pending, &OpenWaiter::settled);
+    co_await settled;
     // Only the waiter is read from here on: the component may be gone already.
     if (pending->error)
         throw PlaybackError(*pending->error);

@@ -7,7 +7,21 @@ list(APPEND VELO_SOURCES
     player/PlaybackError.h
     player/QueuedNotifier.cpp player/QueuedNotifier.h
     player/VideoPlaybackComponent.cpp player/VideoPlaybackComponent.h
+    player/FileHasher.cpp player/FileHasher.h
+    player/PlayerChrome.cpp player/PlayerChrome.h
+    player/VideoPlayerControlsState.cpp player/VideoPlayerControlsState.h
+    player/VideoPlayerScreenState.cpp player/VideoPlayerScreenState.h
+    player/YouTubeContentUrl.cpp player/YouTubeContentUrl.h
 )
 list(APPEND VELO_QML_FILES
+    qml/player/CustomProgressBar.qml
+    qml/player/ExitPlayerDialog.qml
+    qml/player/PlayGlyph.qml
+    qml/player/RadialBackdrop.qml
+    qml/player/ResponsivePlayButton.qml
+    qml/player/VideoPlayerCenter.qml
+    qml/player/VideoPlayerControls.qml
+    qml/player/VideoPlayerHeader.qml
+    qml/player/VideoPlayerScreen.qml
     qml/player/VideoView.qml
 )
