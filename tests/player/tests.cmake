@@ -11,3 +11,6 @@ target_link_libraries(test_video_on_screen PRIVATE velo_player_test_support)
 
 velo_add_test(test_player_rules player/test_player_rules.cpp)
 target_link_libraries(test_player_rules PRIVATE velo_player_test_support)
+
+velo_add_test(test_video_player_screen player/test_video_player_screen.cpp)
+target_link_libraries(test_video_player_screen PRIVATE velo_player_test_support)

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 
 // Asks before the player is left. Answers through `answered`: true to leave; closing it any other
 // way than "Confirm" answers false.
@@ -23,7 +24,7 @@ Dialog {
         answered(leave)
     }
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 320, 320)
     modal: true

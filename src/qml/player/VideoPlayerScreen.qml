@@ -59,10 +59,19 @@ Item {
                                                : screenState._showControls()
     }
 
+    // Qt repeats hover events while the scene changes under a still pointer: only a pointer
+    // that moved counts.
     HoverHandler {
         id: hover
+        property point lastPosition
+        property bool seen: false
         onPointChanged: {
-            if (hover.hovered && hover.point.pressedButtons === Qt.NoButton)
+            const position = hover.point.scenePosition
+            const moved = hover.seen && (position.x !== hover.lastPosition.x
+                                         || position.y !== hover.lastPosition.y)
+            hover.seen = true
+            hover.lastPosition = position
+            if (moved && hover.hovered && hover.point.pressedButtons === Qt.NoButton)
                 screenState._showControls()
         }
     }
