@@ -148,6 +148,8 @@ ApplicationWindow {
         if (depth() > 1)
             QVERIFY(leave());
         _window->resize(800, 600);
+        _window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(_window));
     }
 
     void playsTheClipAndIdentifiesIt() {
@@ -297,6 +299,59 @@ ApplicationWindow {
         QVERIFY(shown->controlsVisible());
         QTest::mouseClick(_window, Qt::LeftButton, {}, QPoint(400, 450));
         QVERIFY(!shown->controlsVisible());
+    }
+
+    void chromeStaysWhileAPointerIsHeldOnIt() {
+        Timing::setScale(20);
+        QVERIFY(openPlaying(_clips.clip(4)));
+        VideoPlayerScreenState* shown = state();
+        QQuickItem* slider = item(QStringLiteral("seekSlider"));
+        const QPoint onSlider =
+            slider->mapToScene(QPointF(slider->width() / 2, slider->height() / 2)).toPoint();
+        QTest::mouseMove(_window, onSlider);
+        QTest::mouseMove(_window, onSlider + QPoint(1, 0));
+        QVERIFY(shown->controlsVisible());
+        QTest::mousePress(_window, Qt::LeftButton, {}, onSlider);
+        QTest::qWait(Timing::current().chromeHide * 3);
+        QVERIFY(shown->controlsVisible());
+        QTest::mouseRelease(_window, Qt::LeftButton, {}, onSlider);
+        QVERIFY(shown->controlsVisible());
+        QTRY_VERIFY(!shown->controlsVisible());
+    }
+
+    void sharedPiecesFollowTheWindow_data() {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<double>("buttonSide");
+        QTest::newRow("wide") << 1000 << 50.0;
+        QTest::newRow("narrow") << 400 << 30.0;
+        QTest::newRow("tiny") << 100 << 15.0;
+    }
+
+    void sharedPiecesFollowTheWindow() {
+        QFETCH(int, windowWidth);
+        QFETCH(double, buttonSide);
+        QQmlComponent component(&_engine);
+        component.setData("import QtQuick\nimport Velo\n"
+                          "Window { width: " +
+                              QByteArray::number(windowWidth) +
+                              "; height: 300; visible: true\n"
+                              "  property alias button: button\n"
+                              "  property alias bar: bar\n"
+                              "  ResponsivePlayButton { id: button }\n"
+                              "  CustomProgressBar { id: bar; y: 100; progress: 1.7 } }",
+                          QUrl());
+        std::unique_ptr<QObject> window(component.create());
+        QVERIFY2(window, qPrintable(component.errorString()));
+        auto* button = qvariant_cast<QQuickItem*>(window->property("button"));
+        QCOMPARE(button->width(), buttonSide);
+        QCOMPARE(button->height(), buttonSide);
+        auto* bar = qvariant_cast<QQuickItem*>(window->property("bar"));
+        QCOMPARE(bar->width(), 200.0);
+        QCOMPARE(bar->height(), 12.0);
+        auto* fill = bar->findChild<QQuickItem*>(QStringLiteral("fill"));
+        QTRY_COMPARE(fill->width(), 200.0);
+        bar->setProperty("progress", -0.5);
+        QTRY_COMPARE(fill->width(), 0.0);
     }
 
     void centerButtonsSkipTenSecondsAtBothEnds() {

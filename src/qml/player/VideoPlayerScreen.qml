@@ -125,15 +125,6 @@ Item {
         opacity: screenState.chromeOpacity
         enabled: screenState.controlsVisible
 
-        PointHandler {
-            id: chromePointer
-            onActiveChanged: active ? screenState._cancelHideTimer() : screenState._startHideTimer()
-            onPointChanged: {
-                if (chromePointer.active)
-                    screenState._cancelHideTimer()
-            }
-        }
-
         Rectangle {
             anchors.left: parent.left
             anchors.right: parent.right
@@ -194,6 +185,21 @@ Item {
             sourceComponent: VideoPlayerControls {
                 objectName: "controls"
                 controller: screen.controller
+            }
+        }
+
+        // Above the controls, so it sees every press before they take it; it only watches.
+        Item {
+            anchors.fill: parent
+
+            PointHandler {
+                id: chromePointer
+                onActiveChanged: active ? screenState._cancelHideTimer()
+                                        : screenState._startHideTimer()
+                onPointChanged: {
+                    if (chromePointer.active)
+                        screenState._cancelHideTimer()
+                }
             }
         }
     }
