@@ -1,3 +1,4 @@
+#include "api/MyHttpOverrides.h"
 #include "shell/HomeFrameProbe.h"
 
 #include <QGuiApplication>
@@ -51,7 +52,8 @@ int main(int argc, char* argv[]) {
 
     QQmlApplicationEngine engine;
 
-    // --- The process-wide HTTP client factory is installed here, on this engine. ---
+    // Every HTTP request of the process, the views' network images included, gets its client here.
+    MyHttpOverrides::install(&engine);
 
     // The application-wide stores are QML singletons, created on their first lookup; the root
     // view Main.qml is the application frame.

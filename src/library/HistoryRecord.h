@@ -15,6 +15,9 @@ class HistoryRecord {
 public:
     HistoryRecord() = default;
     HistoryRecord(std::initializer_list<std::pair<QString, QVariant>> entries);
+    // Entries whose keys are known to be distinct (a row read back).
+    explicit HistoryRecord(QList<std::pair<QString, QVariant>> entries)
+        : _entries(std::move(entries)) {}
 
     // Keeps the position of a key that is already there.
     void set(const QString& key, const QVariant& value);

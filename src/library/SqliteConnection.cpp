@@ -5,8 +5,9 @@
 #include <sqlite3.h>
 
 SqliteConnection::SqliteConnection(const QString& path) {
-    const int code = sqlite3_open_v2(path.toUtf8().constData(), &_connection,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    const int code =
+        sqlite3_open_v2(path.toUtf8().constData(), &_connection,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (code != SQLITE_OK) {
         const SqliteError error(code, _connection ? sqlite3_errmsg(_connection) : nullptr);
         sqlite3_close(_connection);

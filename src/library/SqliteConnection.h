@@ -6,7 +6,8 @@
 
 struct sqlite3;
 
-// One open SQLite connection, closed when the object goes. Used from one thread at a time.
+// One open SQLite connection, closed when the object goes. Used from one thread at a time, so
+// SQLite does not lock it for every call.
 class SqliteConnection {
 public:
     // Opens (or creates) the file for reading and writing; throws SqliteError.

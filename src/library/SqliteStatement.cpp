@@ -2,6 +2,7 @@
 
 #include "SqliteError.h"
 
+#include <limits>
 #include <sqlite3.h>
 
 SqliteStatement::SqliteStatement(sqlite3* connection, const QString& sql)
@@ -43,6 +44,11 @@ void SqliteStatement::bindOne(int index, const QVariant& value) {
         break;
     case QMetaType::ULong:
     case QMetaType::ULongLong:
+        // SQLite integers are signed 64-bit; larger values can only be kept as reals.
+        code = value.toULongLong() <= quint64(std::numeric_limits<qint64>::max())
+                   ? sqlite3_bind_int64(_statement, index, value.toLongLong())
+                   : sqlite3_bind_double(_statement, index, value.toDouble());
+        break;
     case QMetaType::Double:
     case QMetaType::Float:
         code = sqlite3_bind_double(_statement, index, value.toDouble());

@@ -11,19 +11,25 @@
 #include <QQmlEngine>
 #include <qcoro/qcorofuture.h>
 
-// g++ 12 may destroy a temporary inside a co_await expression twice, so every awaited task is built
-// into a local first.
+// g++ 12 destroys a lambda that is built inside a co_await expression twice, so the background
+// jobs are built into locals first.
 
 namespace {
 
 QString loadedLines(const QList<HistoryRecord>& rows) {
-    QStringList lines;
-    lines.reserve(rows.size());
-    for (const HistoryRecord& row : rows)
-        lines << QStringLiteral("Loaded video with path: ") + row.path() +
-                     QStringLiteral(" and content_id: ") +
-                     Log::render(row.value(QStringLiteral("content_id")));
-    return lines.join(QLatin1Char('\n'));
+    const QString path = QStringLiteral("path");
+    const QString contentId = QStringLiteral("content_id");
+    QString text;
+    text.reserve(rows.size() * 128);
+    for (const HistoryRecord& row : rows) {
+        if (!text.isEmpty())
+            text += QLatin1Char('\n');
+        text += QLatin1String("Loaded video with path: ");
+        text += row.value(path).toString();
+        text += QLatin1String(" and content_id: ");
+        text += Log::render(row.value(contentId));
+    }
+    return text;
 }
 
 // Deletes the file at `path` when one is there (a folder or a missing file is left alone) and
@@ -102,8 +108,7 @@ QCoro::Task<void> VideoBloc::_onLoadVideos() {
     VideoHistoryDatabaseHelper& database = _database;
     publish(VideoLoading{});
     try {
-        auto reading = database.getVideoHistory();
-        QList<HistoryRecord> rows = co_await reading;
+        QList<HistoryRecord> rows = co_await database.getVideoHistory();
         // A large library makes many lines; they are put together and written off the UI thread.
         if (!rows.isEmpty()) {
             auto logging = Background::run([rows] { Log::line(loadedLines(rows)); });
@@ -121,10 +126,8 @@ QCoro::Task<void> VideoBloc::_onAddVideo(AddVideo event) {
     QPointer<VideoBloc> self(this);
     VideoHistoryDatabaseHelper& database = _database;
     try {
-        auto inserting = database.insertVideo(std::move(event.record));
-        co_await inserting;
-        auto reading = database.getVideoHistory();
-        QList<HistoryRecord> rows = co_await reading;
+        co_await database.insertVideo(std::move(event.record));
+        QList<HistoryRecord> rows = co_await database.getVideoHistory();
         if (self)
             publish(VideoLoaded{std::move(rows)});
     } catch (...) {
@@ -137,10 +140,8 @@ QCoro::Task<void> VideoBloc::_onUpdateVideo(UpdateVideo event) {
     QPointer<VideoBloc> self(this);
     VideoHistoryDatabaseHelper& database = _database;
     try {
-        auto updating = database.updateVideoWatchTime(event.path, event.watchTime);
-        co_await updating;
-        auto reading = database.getVideoHistory();
-        QList<HistoryRecord> rows = co_await reading;
+        co_await database.updateVideoWatchTime(event.path, event.watchTime);
+        QList<HistoryRecord> rows = co_await database.getVideoHistory();
         if (self)
             publish(VideoLoaded{std::move(rows)});
     } catch (...) {
@@ -154,8 +155,7 @@ QCoro::Task<void> VideoBloc::_onDeleteVideo(DeleteVideo event) {
     QPointer<VideoBloc> self(this);
     VideoHistoryDatabaseHelper& database = _database;
     try {
-        auto finding = database.getVideoByPath(event.path);
-        const std::optional<HistoryRecord> row = co_await finding;
+        const std::optional<HistoryRecord> row = co_await database.getVideoByPath(event.path);
         if (!row) {
             if (self)
                 publish(VideoError{QStringLiteral("Video not found in the database.")});
@@ -171,11 +171,9 @@ QCoro::Task<void> VideoBloc::_onDeleteVideo(DeleteVideo event) {
             Background::run([thumbnail] { return removeFileIfPresent(thumbnail); });
         if (co_await removingThumbnail)
             Log::line(QStringLiteral("-------------- thumbnail file deleted"));
-        auto deleting = database.deleteVideo(event.path);
-        co_await deleting;
+        co_await database.deleteVideo(event.path);
         Log::line(QStringLiteral("-------------- video history deleted"));
-        auto reading = database.getVideoHistory();
-        QList<HistoryRecord> rows = co_await reading;
+        QList<HistoryRecord> rows = co_await database.getVideoHistory();
         if (self)
             publish(VideoLoaded{std::move(rows)});
     } catch (...) {

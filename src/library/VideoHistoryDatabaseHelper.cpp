@@ -11,8 +11,8 @@
 #include <QDateTime>
 #include <qcoro/qcorofuture.h>
 
-// g++ 12 may destroy a temporary inside a co_await expression twice, so every awaited future is
-// built into a local first.
+// g++ 12 destroys a lambda that is built inside a co_await expression twice, so every awaited
+// future is built into a local first.
 
 namespace {
 

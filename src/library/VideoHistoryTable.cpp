@@ -53,10 +53,11 @@ QList<HistoryRecord> VideoHistoryTable::select(const QString& sql, const QVarian
     const QStringList names = statement.columnNames();
     QList<HistoryRecord> rows;
     while (statement.step()) {
-        HistoryRecord row;
+        QList<std::pair<QString, QVariant>> entries;
+        entries.reserve(names.size());
         for (int i = 0; i < names.size(); ++i)
-            row.set(names[i], statement.column(i));
-        rows.append(std::move(row));
+            entries.emplaceBack(names[i], statement.column(i));
+        rows.append(HistoryRecord(std::move(entries)));
     }
     return rows;
 }

@@ -1,5 +1,6 @@
 #include "VideoListModel.h"
 
+#include "Background.h"
 #include "VideoHistorySchema.h"
 
 VideoListModel::VideoListModel(QObject* parent) : QAbstractListModel(parent) {}
@@ -11,6 +12,9 @@ void VideoListModel::setRows(QList<HistoryRecord> rows) {
     endResetModel();
     if (countChanges)
         emit countChanged();
+    // Freeing a large library takes milliseconds; the UI thread does not wait for it.
+    if (!rows.isEmpty())
+        Background::run([released = std::move(rows)] { Q_UNUSED(released); });
 }
 
 QVariantMap VideoListModel::get(int row) const {

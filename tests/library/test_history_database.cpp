@@ -1,4 +1,5 @@
 #include "AwaitTask.h"
+#include "ReadOnlyFile.h"
 #include "core/AppError.h"
 #include "core/PreferencesStore.h"
 #include "library/SqliteError.h"
@@ -9,7 +10,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QtTest>
 #include <memory>
 #include <sqlite3.h>
@@ -51,33 +51,6 @@ public:
 
 private:
     sqlite3* _db = nullptr;
-};
-
-// Makes a file read-only for as long as it lives: by its mode, and for root (whom modes do not
-// stop) by the immutable attribute.
-class ReadOnlyFile {
-public:
-    explicit ReadOnlyFile(const QString& path) : _path(path) {
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadUser);
-        if (!writable())
-            return;
-        _immutable = QProcess::execute("chattr", {"+i", path}) == 0;
-    }
-    ~ReadOnlyFile() {
-        if (_immutable)
-            QProcess::execute("chattr", {"-i", _path});
-        QFile::setPermissions(_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    }
-    bool holds() const { return !writable(); }
-
-private:
-    bool writable() const {
-        QFile probe(_path);
-        return probe.open(QIODevice::ReadWrite);
-    }
-
-    QString _path;
-    bool _immutable = false;
 };
 
 template <typename T> QString failureOf(QCoro::Task<T> task) {

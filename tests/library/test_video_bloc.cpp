@@ -1,4 +1,5 @@
 #include "AwaitTask.h"
+#include "ReadOnlyFile.h"
 #include "library/VideoBloc.h"
 #include "library/VideoHistoryDatabaseHelper.h"
 #include "support/StdoutCapture.h"
@@ -222,6 +223,21 @@ private slots:
             sqlite3_close(other);
         }
         QCOMPARE(send(LoadVideos{}, 2).last(), "loaded [a.mp4]");
+    }
+
+    void keepsTheRowWhenAFileCannotBeDeleted() {
+        touch(media("a.mp4"));
+        touch(media("a.jpg"));
+        insert(record("a.mp4", media("a.jpg")));
+        const ReadOnlyFile stuck(media("a.jpg"));
+        if (!stuck.undeletable())
+            QSKIP("no way to make a file undeletable for this user");
+        const QString state = send(DeleteVideo{media("a.mp4")}).last();
+        QVERIFY2(state.startsWith("error: Failed to delete video: Exception: Could not delete " +
+                                  media("a.jpg")),
+                 qPrintable(state));
+        QVERIFY(!QFile::exists(media("a.mp4")));
+        QVERIFY(awaitTask(database().getVideoByPath(media("a.mp4"))).has_value());
     }
 
     void reportsAFolderFailureWhenLoading() {
