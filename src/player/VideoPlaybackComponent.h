@@ -12,7 +12,6 @@
 
 class MpvCore;
 class MpvSoftwareRenderer;
-class QueuedNotifier;
 class OpenWaiter;
 struct mpv_event;
 
