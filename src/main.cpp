@@ -1,4 +1,5 @@
 #include "api/MyHttpOverrides.h"
+#include "player/VideoPlaybackComponent.h"
 #include "shell/HomeFrameProbe.h"
 #include "shell/QmlModule.h"
 
@@ -42,7 +43,11 @@ int main(int argc, char* argv[]) {
     std::setlocale(LC_NUMERIC, "C");
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
-    // --- Video backend registration belongs here, before the first window. ---
+    // The video backend is registered before the first window: it picks Qt Quick's graphics API.
+    const QVariantMap videoBackendOptions{
+        {QStringLiteral("platforms"),
+         QStringList{QStringLiteral("windows"), QStringLiteral("macos"), QStringLiteral("linux")}}};
+    VideoPlaybackComponent::registerBackend(videoBackendOptions);
 
     if (sqlite3_initialize() != SQLITE_OK) {
         std::fprintf(stderr, "The SQLite engine could not be initialised.\n");

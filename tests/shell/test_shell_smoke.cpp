@@ -10,15 +10,6 @@
 
 namespace {
 
-int freeDisplayNumber() {
-    for (int number = 90; number < 200; ++number) {
-        if (!QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)) &&
-            !QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)))
-            return number;
-    }
-    return -1;
-}
-
 bool near(QRgb pixel, QRgb wanted) {
     return qAbs(qRed(pixel) - qRed(wanted)) <= 2 && qAbs(qGreen(pixel) - qGreen(wanted)) <= 2 &&
            qAbs(qBlue(pixel) - qBlue(wanted)) <= 2;
@@ -55,15 +46,15 @@ class TestShellSmoke : public QObject {
 
 private slots:
     void initTestCase() {
-        const int number = freeDisplayNumber();
-        QVERIFY(number > 0);
-        _display = QStringLiteral(":%1").arg(number);
-        _xvfb.start(QStringLiteral("Xvfb"), {_display, QStringLiteral("-screen"),
-                                             QStringLiteral("0"), QStringLiteral("1280x800x24"),
-                                             QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        // Xvfb picks a free display itself and names it on the given descriptor, so tests
+        // running side by side never race for one.
+        _xvfb.start(QStringLiteral("Xvfb"),
+                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                     QStringLiteral("0"), QStringLiteral("1280x800x24"),
+                     QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         QVERIFY2(_xvfb.waitForStarted(5000), "Xvfb did not start");
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)),
-                                 10000);
+        QVERIFY2(_xvfb.waitForReadyRead(20000), "Xvfb named no display");
+        _display = QLatin1Char(':') + QString::fromLatin1(_xvfb.readLine().trimmed());
     }
 
     void cleanupTestCase() {
