@@ -275,7 +275,7 @@ int main(int argc, char* argv[]) {
         warm.open(QIODevice::ReadOnly);
         while (!warm.read(1 << 20).isEmpty()) {
         }
-        for (int round = 1; round <= 2; ++round) {
+        for (int round = 1; round <= 3; ++round) {
             const Result mpv = runMpv(clip, xvfb.processId());
             const Result velo = runVelo(clip, xvfb.processId());
             std::printf("round %d\n", round);
