@@ -1,6 +1,9 @@
 // Opening and playing a 1080p clip in a real window (Xvfb, OpenGL through Mesa), Velo's player
 // screen against Debian's mpv in the same run: time to the first drawn frame, and the CPU used
-// over the 30 s of playback that follow it (the process itself, and the X server).
+// over the 30 s of playback that follow it (the process itself, and the X server, which does the
+// presenting copy for mpv's EGL output while Qt's GLX output does it in the process). Software
+// OpenGL cannot keep up with 1080p at 30 fps on a small machine, so both drop frames; the CPU per
+// shown frame compares the work done for what reached the screen.
 //
 //   bench_player_playback [clip]   (without a clip, a 40 s 1920x1080 30 fps clip is made with
 //                                   ffmpeg under /tmp/velo-bench)
@@ -85,14 +88,17 @@ struct Result {
     QString note;
 };
 
-// frame-drop-count + vo-delayed-frame-count of a running mpv, asked over its IPC socket.
+const char* const dropCounters[] = {"frame-drop-count", "decoder-frame-drop-count"};
+
+// The frames a running mpv dropped so far (at the output and in the decoder), asked over its IPC
+// socket.
 qint64 mpvDroppedFrames(const QString& socketPath) {
     QLocalSocket socket;
     socket.connectToServer(socketPath);
     if (!socket.waitForConnected(2000))
         return -1;
     qint64 total = 0;
-    for (const char* property : {"frame-drop-count", "vo-delayed-frame-count"}) {
+    for (const char* property : dropCounters) {
         socket.write(R"({"command": ["get_property", ")" + QByteArray(property) + "\"]}\n");
         socket.waitForBytesWritten(2000);
         QByteArray line;
@@ -132,12 +138,14 @@ Result runMpv(const QString& clip, qint64 xPid) {
     }
     // "[   0.614][v][cplayer] first video frame ..." : seconds since mpv started.
     result.firstFrameMs = shown.mid(1, shown.indexOf(']') - 1).trimmed().toDouble() * 1000;
+    const QString socket = QStringLiteral("/tmp/velo-bench/mpv.sock");
     const double cpu0 = processCpu(mpv.processId());
     const double x0 = processCpu(xPid);
+    const qint64 dropped0 = mpvDroppedFrames(socket);
     QThread::sleep(playSeconds);
     result.cpuSeconds = processCpu(mpv.processId()) - cpu0;
     result.xCpuSeconds = processCpu(xPid) - x0;
-    result.droppedFrames = mpvDroppedFrames(QStringLiteral("/tmp/velo-bench/mpv.sock"));
+    result.droppedFrames = mpvDroppedFrames(socket) - dropped0;
     mpv.kill();
     mpv.waitForFinished();
     return result;
@@ -197,14 +205,20 @@ ApplicationWindow {
         result.note = QStringLiteral("Velo showed no frame");
         return result;
     }
+    const auto dropped = [&] {
+        qint64 total = 0;
+        for (const char* property : dropCounters)
+            total += player->core()->intProperty(property, 0);
+        return total;
+    };
     const double cpu0 = processCpu(QCoreApplication::applicationPid());
     const double x0 = processCpu(xPid);
+    const qint64 dropped0 = dropped();
     const qint64 position0 = player->position();
     QTest::qWait(playSeconds * 1000);
     result.cpuSeconds = processCpu(QCoreApplication::applicationPid()) - cpu0;
     result.xCpuSeconds = processCpu(xPid) - x0;
-    result.droppedFrames = player->core()->intProperty("frame-drop-count", 0) +
-                           player->core()->intProperty("vo-delayed-frame-count", 0);
+    result.droppedFrames = dropped() - dropped0;
     result.note = QStringLiteral("position advanced %1 s")
                       .arg((player->position() - position0) / 1000.0, 0, 'f', 1);
     NavigationManager::instance().popScreen();
@@ -212,12 +226,24 @@ ApplicationWindow {
     return result;
 }
 
+constexpr int clipFps = 30;
+
+// Frames shown in the measured 30 s.
+double shownFrames(const Result& result) {
+    return std::max<double>(1, playSeconds * clipFps - result.droppedFrames);
+}
+
+// CPU milliseconds, process and X server together, per shown frame.
+double cpuPerFrameMs(const Result& result) {
+    return 1000 * (result.cpuSeconds + result.xCpuSeconds) / shownFrames(result);
+}
+
 void print(const char* name, const Result& result) {
     std::printf("%-5s first frame %6.0f ms  CPU %5.1f %% of a core  X server %5.1f %%  "
-                "dropped or late frames %lld  %s\n",
+                "dropped %4lld of %d frames  %5.1f ms CPU per shown frame  %s\n",
                 name, result.firstFrameMs, 100 * result.cpuSeconds / playSeconds,
-                100 * result.xCpuSeconds / playSeconds, result.droppedFrames,
-                qPrintable(result.note));
+                100 * result.xCpuSeconds / playSeconds, result.droppedFrames, playSeconds * clipFps,
+                cpuPerFrameMs(result), qPrintable(result.note));
 }
 
 } // namespace
@@ -249,7 +275,7 @@ int main(int argc, char* argv[]) {
         warm.open(QIODevice::ReadOnly);
         while (!warm.read(1 << 20).isEmpty()) {
         }
-        for (int round = 1; round <= 2; ++round) {
+        for (int round = 1; round <= 3; ++round) {
             const Result mpv = runMpv(clip, xvfb.processId());
             const Result velo = runVelo(clip, xvfb.processId());
             std::printf("round %d\n", round);
@@ -259,9 +285,11 @@ int main(int argc, char* argv[]) {
                 status = 1;
                 continue;
             }
-            std::printf("Velo/mpv: first frame %.2fx, CPU %.2fx, CPU with X server %.2fx\n",
-                        velo.firstFrameMs / mpv.firstFrameMs, velo.cpuSeconds / mpv.cpuSeconds,
-                        (velo.cpuSeconds + velo.xCpuSeconds) / (mpv.cpuSeconds + mpv.xCpuSeconds));
+            std::printf("Velo/mpv: first frame %.2fx, CPU with X server %.2fx, CPU per shown "
+                        "frame %.2fx\n",
+                        velo.firstFrameMs / mpv.firstFrameMs,
+                        (velo.cpuSeconds + velo.xCpuSeconds) / (mpv.cpuSeconds + mpv.xCpuSeconds),
+                        cpuPerFrameMs(velo) / cpuPerFrameMs(mpv));
         }
     }
     xvfb.terminate();

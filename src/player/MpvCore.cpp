@@ -70,21 +70,7 @@ void MpvCore::observe(const char* name, mpv_format format) {
     mpv_observe_property(_handle, 0, name, format);
 }
 
-double MpvCore::doubleProperty(const char* name, double fallback) const {
-    double value = 0;
-    return mpv_get_property(_handle, name, MPV_FORMAT_DOUBLE, &value) >= 0 ? value : fallback;
-}
-
 qint64 MpvCore::intProperty(const char* name, qint64 fallback) const {
     int64_t value = 0;
     return mpv_get_property(_handle, name, MPV_FORMAT_INT64, &value) >= 0 ? value : fallback;
-}
-
-QString MpvCore::stringProperty(const char* name) const {
-    char* value = mpv_get_property_string(_handle, name);
-    if (!value)
-        return {};
-    QString text = QString::fromUtf8(value);
-    mpv_free(value);
-    return text;
 }

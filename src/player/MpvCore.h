@@ -27,9 +27,8 @@ public:
     void setPropertyAsync(const char* name, bool value, quint64 replyId = 0);
     void setPropertyAsync(const char* name, double value, quint64 replyId = 0);
     void observe(const char* name, mpv_format format);
-    double doubleProperty(const char* name, double fallback) const;
+    // Waits for the engine: not for the UI thread while a file opens.
     qint64 intProperty(const char* name, qint64 fallback) const;
-    QString stringProperty(const char* name) const;
 
 private:
     explicit MpvCore(mpv_handle* handle);

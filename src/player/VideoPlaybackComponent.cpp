@@ -109,6 +109,9 @@ VideoPlaybackComponent::VideoPlaybackComponent(QString path, QObject* parent)
         _core->observe(name, MPV_FORMAT_FLAG);
     for (const char* name : {"time-pos", "duration"})
         _core->observe(name, MPV_FORMAT_DOUBLE);
+    // Observed, not read: a read waits while the engine builds its video chain.
+    for (const char* name : {"dwidth", "dheight"})
+        _core->observe(name, MPV_FORMAT_INT64);
     _core->setWakeupTarget(this, [this] { drainEvents(); });
 }
 
@@ -197,17 +200,20 @@ void VideoPlaybackComponent::handleEvent(const mpv_event& event) {
     switch (event.event_id) {
     case MPV_EVENT_FILE_LOADED:
         if (_stage == Stage::Loading) {
-            _duration = toMilliseconds(_core->doubleProperty("duration", 0));
-            _hasVideo = _core->stringProperty("vid") != QLatin1String("no");
             _stage = Stage::WaitingForVideo;
-            checkOpened();
+            // Asked, not read: a read waits while the engine builds its video chain.
+            _videoTrackReplyId = _nextReplyId++;
+            mpv_get_property_async(_core->handle(), _videoTrackReplyId, "vid", MPV_FORMAT_STRING);
         }
         break;
-    case MPV_EVENT_VIDEO_RECONFIG:
-        _frameWidth = static_cast<int>(_core->intProperty("dwidth", 0));
-        _frameHeight = static_cast<int>(_core->intProperty("dheight", 0));
-        checkOpened();
-        emit changed();
+    case MPV_EVENT_GET_PROPERTY_REPLY:
+        if (event.reply_userdata == _videoTrackReplyId) {
+            const auto* property = static_cast<mpv_event_property*>(event.data);
+            const bool selected = event.error >= 0 && property->format == MPV_FORMAT_STRING &&
+                                  qstrcmp(*static_cast<char**>(property->data), "no") != 0;
+            _hasVideo = selected;
+            checkOpened();
+        }
         break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<mpv_event_end_file*>(event.data);
@@ -256,6 +262,10 @@ void VideoPlaybackComponent::handlePropertyChange(const mpv_event& event) {
     }
     if (name == QLatin1String("duration")) {
         _duration = present ? toMilliseconds(*static_cast<double*>(property->data)) : 0;
+    } else if (name == QLatin1String("dwidth") || name == QLatin1String("dheight")) {
+        const int value = present ? static_cast<int>(*static_cast<int64_t*>(property->data)) : 0;
+        (name == QLatin1String("dwidth") ? _frameWidth : _frameHeight) = value;
+        checkOpened();
     } else if (name == QLatin1String("pause")) {
         if (present && _pauseRequestsInFlight == 0)
             setPlayingFlag(!*static_cast<int*>(property->data));
@@ -263,7 +273,7 @@ void VideoPlaybackComponent::handlePropertyChange(const mpv_event& event) {
         _eofReached = present && *static_cast<int*>(property->data);
         if (_eofReached)
             setPlayingFlag(false);
-        if (_eofReached && _stage == Stage::WaitingForVideo && _hasVideo)
+        if (_eofReached && _stage == Stage::WaitingForVideo && _hasVideo.value_or(true))
             settleOpening(QStringLiteral("Cannot open media file: no decodable video"));
     } else {
         return;
@@ -275,7 +285,7 @@ void VideoPlaybackComponent::handlePropertyChange(const mpv_event& event) {
 void VideoPlaybackComponent::checkOpened() {
     if (_stage != Stage::WaitingForVideo)
         return;
-    if (!_hasVideo || (_frameWidth > 0 && _frameHeight > 0))
+    if (_hasVideo && (!*_hasVideo || (_frameWidth > 0 && _frameHeight > 0)))
         settleOpening(std::nullopt);
 }
 

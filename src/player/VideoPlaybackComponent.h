@@ -99,7 +99,7 @@ private:
     bool _initialized = false;
     bool _playing = false;
     bool _eofReached = false;
-    bool _hasVideo = false;
+    std::optional<bool> _hasVideo;
     double _enginePosition = 0;
     qint64 _duration = 0;
     int _frameWidth = 0;
@@ -112,5 +112,6 @@ private:
     quint64 _acknowledgedSeekId = 0;
     int _pauseRequestsInFlight = 0;
     quint64 _nextReplyId = 1;
+    quint64 _videoTrackReplyId = 0;
     QTimer _notifyTimer;
 };
