@@ -4,7 +4,7 @@
 #include "core/AppConfig.h"
 #include "core/PreferencesStore.h"
 
-#include <QHttpMultiPart>
+#include "MultipartBody.h"
 
 namespace {
 
@@ -42,6 +42,6 @@ QCoro::Task<HttpReply> BaseAPI::postJson(QString url, OrderedJson body) const {
     co_return co_await HttpTransport::post(request, QByteArray::fromStdString(compact));
 }
 
-QCoro::Task<HttpReply> BaseAPI::postMultipart(QString url, std::unique_ptr<QHttpMultiPart> form) {
-    co_return co_await HttpTransport::post(QNetworkRequest{QUrl(url)}, std::move(form));
+QCoro::Task<HttpReply> BaseAPI::postMultipart(QString url, std::unique_ptr<MultipartBody> form) {
+    co_return co_await HttpTransport::post(QUrl(url), std::move(form));
 }

@@ -8,7 +8,7 @@
 #include <QPair>
 #include <memory>
 
-class QHttpMultiPart;
+class MultipartBody;
 struct AppConfig;
 
 // The common base of the media service clients: the endpoint addresses, built from the configured
@@ -32,8 +32,8 @@ public:
 protected:
     // POSTs `body` as compact UTF-8 JSON with the default headers.
     QCoro::Task<HttpReply> postJson(QString url, OrderedJson body) const;
-    // POSTs a multipart form; the client adds its multipart Content-Type and nothing else.
-    static QCoro::Task<HttpReply> postMultipart(QString url, std::unique_ptr<QHttpMultiPart> form);
+    // POSTs a multipart form with its Content-Type and length and no other headers.
+    static QCoro::Task<HttpReply> postMultipart(QString url, std::unique_ptr<MultipartBody> form);
 
 private:
     explicit BaseAPI(const AppConfig& config);

@@ -1,10 +1,12 @@
 #include "HttpTransport.h"
 
+#include "MultipartBody.h"
 #include "MyHttpOverrides.h"
 #include "ServiceErrors.h"
+#include "StreamingPost.h"
 
 #include <QCoroNetworkReply>
-#include <QHttpMultiPart>
+#include <QCoroSignal>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 
@@ -56,10 +58,16 @@ QCoro::Task<HttpReply> post(QNetworkRequest request, QByteArray body) {
     co_return co_await collect(MyHttpOverrides::manager().post(request, body));
 }
 
-QCoro::Task<HttpReply> post(QNetworkRequest request, std::unique_ptr<QHttpMultiPart> form) {
-    QNetworkReply* reply = MyHttpOverrides::manager().post(request, form.get());
-    form.release()->setParent(reply);
-    co_return co_await collect(reply);
+QCoro::Task<HttpReply> post(QUrl url, std::unique_ptr<MultipartBody> body) {
+    // Deleted later: the exchange resumes this coroutine from inside its own signal.
+    const std::unique_ptr<StreamingPost, DeleteLater> exchange(
+        new StreamingPost(url, std::move(body), maxReplyBytes));
+    exchange->start();
+    if (!exchange->isFinished())
+        co_await qCoro(exchange.get(), &StreamingPost::finished);
+    if (!exchange->succeeded())
+        throw TransportError(exchange->error());
+    co_return exchange->reply();
 }
 
 } // namespace HttpTransport

@@ -6,16 +6,18 @@
 #include <QNetworkRequest>
 #include <memory>
 
-class QHttpMultiPart;
+class MultipartBody;
 
-// Sends one request through MyHttpOverrides' manager and collects the whole reply. A reply with
-// any HTTP status is returned; a transport failure (connection, TLS, a transfer cut short, a body
-// over maxReplyBytes) raises TransportError with the network layer's text. No time-out, no retry.
+// Sends one request and collects the whole reply. A reply with any HTTP status is returned; a
+// transport failure (connection, TLS, a transfer cut short, a body over maxReplyBytes) raises
+// TransportError with the network layer's text. No time-out, no retry.
 namespace HttpTransport {
 
 constexpr qint64 maxReplyBytes = 64 * 1024 * 1024;
 
+// Through MyHttpOverrides' manager.
 QCoro::Task<HttpReply> post(QNetworkRequest request, QByteArray body);
-QCoro::Task<HttpReply> post(QNetworkRequest request, std::unique_ptr<QHttpMultiPart> form);
+// A multipart body streamed from disk on a connection of its own (see StreamingPost).
+QCoro::Task<HttpReply> post(QUrl url, std::unique_ptr<MultipartBody> body);
 
 } // namespace HttpTransport

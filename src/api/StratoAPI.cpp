@@ -1,11 +1,9 @@
 #include "StratoAPI.h"
 
 #include "JsonReading.h"
-#include "MultipartForm.h"
+#include "MultipartBody.h"
 #include "ReplyText.h"
 #include "core/AppError.h"
-
-#include <QHttpMultiPart>
 
 namespace {
 
@@ -25,12 +23,12 @@ QCoro::Task<StratoConvertResponse> StratoAPI::uploadAndConvertAudio(QString file
     const QString url = convertPath;
     const ServiceCredentials credentials{key, email};
     try {
-        MultipartForm form;
-        form.addText(QStringLiteral("email"), email);
-        form.addText(QStringLiteral("key"), key);
-        form.addFile(QStringLiteral("file"), file, "application/octet-stream");
+        auto form = std::make_unique<MultipartBody>();
+        form->addText(QStringLiteral("email"), email);
+        form->addText(QStringLiteral("key"), key);
+        form->setFile(QStringLiteral("file"), file, "application/octet-stream");
         Log::line(QStringLiteral("Uploading audio for conversion to ") + url);
-        const HttpReply reply = co_await postMultipart(url, form.take());
+        const HttpReply reply = co_await postMultipart(url, std::move(form));
         if (reply.statusCode == 200)
             co_return StratoConvertResponse::fromJson(
                 JsonReading::parseObject(ReplyText::byCharset(reply)));

@@ -1,14 +1,12 @@
 #include "UploadAPI.h"
 
 #include "JsonReading.h"
-#include "MultipartForm.h"
+#include "MultipartBody.h"
 #include "ReplyText.h"
 #include "ServiceErrors.h"
 #include "core/AppError.h"
 #include "core/StackTrace.h"
 #include "library/VideoHistoryDatabaseHelper.h"
-
-#include <QHttpMultiPart>
 
 QCoro::Task<QString> UploadAPI::originalFileFormat(QString filePath) {
     const QString fallback = QStringLiteral("NA");
@@ -49,14 +47,14 @@ QCoro::Task<QString> UploadAPI::uploadAudioFile(QString filePath, QString conten
     const QString format = co_await originalFileFormat(filePath);
     Log::line(QStringLiteral("contentUrl ") + contentUrl);
 
-    MultipartForm form;
-    form.addText(QStringLiteral("original_file_format"), format);
-    form.addText(QStringLiteral("key"), credentials.key);
-    form.addText(QStringLiteral("email"), credentials.email);
-    form.addText(QStringLiteral("method"), QStringLiteral("moderate"));
-    form.addText(QStringLiteral("content_url"), contentUrl);
-    form.addFile(QStringLiteral("file"), filePath, "audio/mpeg");
-    const HttpReply reply = co_await postMultipart(url, form.take());
+    auto form = std::make_unique<MultipartBody>();
+    form->addText(QStringLiteral("original_file_format"), format);
+    form->addText(QStringLiteral("key"), credentials.key);
+    form->addText(QStringLiteral("email"), credentials.email);
+    form->addText(QStringLiteral("method"), QStringLiteral("moderate"));
+    form->addText(QStringLiteral("content_url"), contentUrl);
+    form->setFile(QStringLiteral("file"), filePath, "audio/mpeg");
+    const HttpReply reply = co_await postMultipart(url, std::move(form));
 
     if (reply.statusCode != 200) {
         const QString prefix = QStringLiteral("Upload failed with status: ");

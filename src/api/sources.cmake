@@ -4,10 +4,11 @@ list(APPEND VELO_SOURCES
     api/CaptionAPI.cpp api/CaptionAPI.h
     api/GeneratedCaption.cpp api/GeneratedCaption.h
     api/HttpReply.cpp api/HttpReply.h
+    api/HttpResponseReader.cpp api/HttpResponseReader.h
     api/HttpTransport.cpp api/HttpTransport.h
     api/JsonReading.cpp api/JsonReading.h
     api/LanguageSupportApi.cpp api/LanguageSupportApi.h
-    api/MultipartForm.cpp api/MultipartForm.h
+    api/MultipartBody.cpp api/MultipartBody.h
     api/MyHttpOverrides.cpp api/MyHttpOverrides.h
     api/ReplyText.cpp api/ReplyText.h
     api/ServiceCredentials.h
@@ -15,5 +16,6 @@ list(APPEND VELO_SOURCES
     api/StratoAPI.cpp api/StratoAPI.h
     api/StratoConvertResponse.cpp api/StratoConvertResponse.h
     api/StratoUploadResponse.cpp api/StratoUploadResponse.h
+    api/StreamingPost.cpp api/StreamingPost.h
     api/UploadAPI.cpp api/UploadAPI.h
 )

@@ -14,13 +14,21 @@ template <typename T> struct Outcome {
     QString error; // describeError() text of what was raised
 };
 
+template <> struct Outcome<void> {
+    bool raised = false;
+    QString error;
+};
+
 template <typename T> Outcome<T> runTask(QCoro::Task<T> task) {
     Outcome<T> outcome;
     bool done = false;
     QEventLoop loop;
     auto body = [&]() -> QCoro::Task<void> {
         try {
-            outcome.value = co_await task;
+            if constexpr (std::is_void_v<T>)
+                co_await task;
+            else
+                outcome.value = co_await task;
         } catch (...) {
             outcome.raised = true;
             outcome.error = describeCurrentError();

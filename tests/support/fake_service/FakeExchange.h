@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QPair>
 #include <QString>
 #include <QStringList>
@@ -11,7 +12,8 @@ using FakeHeaders = QList<QPair<QByteArray, QByteArray>>;
 // What the fake service answers to one request.
 struct FakeReply {
     int status = 200;
-    // Sent as given, in order; Content-Length is added unless the script sets it.
+    // Sent as given, in order; Content-Length is added unless the script sets it or sets
+    // Transfer-Encoding (the body is then sent as given, e.g. already in chunks).
     FakeHeaders headers;
     QByteArray body;
     // When set, the body is streamed from this file instead (plain file downloads).
@@ -25,6 +27,8 @@ struct FakeReply {
     static FakeReply text(int status, const QByteArray& contentType, const QByteArray& body);
     static FakeReply file(const QString& path, const QByteArray& contentType);
 };
+
+Q_DECLARE_METATYPE(FakeReply)
 
 // One part of a multipart/form-data request body.
 struct FakePart {

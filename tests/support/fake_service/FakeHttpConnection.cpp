@@ -105,7 +105,8 @@ bool FakeHttpConnection::readHead() {
     }
     _request.method = requestLine[0];
     _request.target = requestLine[1];
-    _request.path = _request.target.left(_request.target.indexOf('?'));
+    const qsizetype query = _request.target.indexOf('?');
+    _request.path = query < 0 ? _request.target : _request.target.left(query);
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines[i].indexOf(':');
         if (colon > 0)
@@ -179,7 +180,8 @@ void FakeHttpConnection::answer(const FakeReply& reply) {
         "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     for (const auto& [name, value] : reply.headers)
         out += name + ": " + value + "\r\n";
-    if (!hasHeader(reply.headers, "Content-Length"))
+    if (!hasHeader(reply.headers, "Content-Length") &&
+        !hasHeader(reply.headers, "Transfer-Encoding"))
         out += "Content-Length: " + QByteArray::number(length) + "\r\n";
     out += _closeAfterReply ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
     _socket->write(out);

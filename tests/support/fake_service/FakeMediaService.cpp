@@ -42,7 +42,9 @@ bool FakeMediaService::listenTls(const QString& certificateFile, const QString& 
 }
 
 bool FakeMediaService::startListening() {
-    connect(_server.get(), &QTcpServer::newConnection, this, &FakeMediaService::acceptConnections);
+    // Signalled for plain connections and, with TLS, once the handshake has finished.
+    connect(_server.get(), &QTcpServer::pendingConnectionAvailable, this,
+            &FakeMediaService::acceptConnections);
     return _server->listen(QHostAddress::LocalHost, 0);
 }
 

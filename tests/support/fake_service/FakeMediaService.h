@@ -13,6 +13,17 @@ class QTcpServer;
 // A stand-in for the media service on 127.0.0.1 (ephemeral port), over HTTP or HTTPS. Tests script
 // the reply of each path and read back every request as it arrived: method, path, headers, raw
 // body and multipart parts. Paths without a script answer 404 with a JSON "message".
+//
+//   FakeMediaService service;
+//   service.listen();                    // or listenTls(cert, key) with a TestCertificate
+//   service.useForAllServices();         // the clients' base addresses point here
+//   service.setReply("/v1/mp3", FakeReply::json(200, R"({"content_id":"c1"})"));
+//   ... run the client ...
+//   service.requestsTo("/v1/mp3").value(0).part("file")->fileName
+//
+// Bodies stream through (a 1 GiB upload costs a few MiB here); FakeReply::file serves downloads
+// from disk in blocks, with HEAD. A TLS server is trusted by the program only once its certificate
+// is added to QSslConfiguration::defaultConfiguration()'s CA certificates.
 class FakeMediaService : public QObject {
     Q_OBJECT
 

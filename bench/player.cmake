@@ -1,0 +1,6 @@
+# Player benchmarks: timed programs, run by hand (see each file's header for the command).
+add_executable(bench_player_hash player/bench_hash.cpp)
+target_link_libraries(bench_player_hash PRIVATE velo_core)
+
+add_executable(bench_player_playback player/bench_playback.cpp)
+target_link_libraries(bench_player_playback PRIVATE velo_core velo_coreplugin Qt6::Test Qt6::Network)

@@ -1,0 +1,270 @@
+// Opening and playing a 1080p clip in a real window (Xvfb, OpenGL through Mesa), Velo's player
+// screen against Debian's mpv in the same run: time to the first drawn frame, and the CPU used
+// over the 30 s of playback that follow it (the process itself, and the X server).
+//
+//   bench_player_playback [clip]   (without a clip, a 40 s 1920x1080 30 fps clip is made with
+//                                   ffmpeg under /tmp/velo-bench)
+#include "player/MpvCore.h"
+#include "player/VideoPlaybackComponent.h"
+#include "player/VideoPlayerScreenState.h"
+#include "shell/NavigationManager.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QtQml/qqmlextensionplugin.h>
+#include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
+
+Q_IMPORT_QML_PLUGIN(VeloPlugin)
+
+namespace {
+
+constexpr int playSeconds = 30;
+
+// CPU seconds (user + system) a process used so far, from /proc.
+double processCpu(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
+    // After the command: state is field 3, utime 14 and stime 15 (1-based, whole line).
+    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / sysconf(_SC_CLK_TCK);
+}
+
+QString makeClip() {
+    QDir().mkpath(QStringLiteral("/tmp/velo-bench"));
+    const QString clip = QStringLiteral("/tmp/velo-bench/clip1080.mp4");
+    if (QFile::exists(clip))
+        return clip;
+    std::printf("making %s ...\n", qPrintable(clip));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v",
+                                            "error",
+                                            "-y",
+                                            "-f",
+                                            "lavfi",
+                                            "-i",
+                                            "testsrc2=size=1920x1080:rate=30:duration=40",
+                                            "-f",
+                                            "lavfi",
+                                            "-i",
+                                            "sine=frequency=440:duration=40",
+                                            "-c:v",
+                                            "libx264",
+                                            "-preset",
+                                            "veryfast",
+                                            "-pix_fmt",
+                                            "yuv420p",
+                                            "-c:a",
+                                            "aac",
+                                            "-shortest",
+                                            clip});
+    ffmpeg.waitForFinished(-1);
+    return clip;
+}
+
+struct Result {
+    double firstFrameMs = 0;
+    double cpuSeconds = 0;
+    double xCpuSeconds = 0;
+    qint64 droppedFrames = -1;
+    QString note;
+};
+
+// frame-drop-count + vo-delayed-frame-count of a running mpv, asked over its IPC socket.
+qint64 mpvDroppedFrames(const QString& socketPath) {
+    QLocalSocket socket;
+    socket.connectToServer(socketPath);
+    if (!socket.waitForConnected(2000))
+        return -1;
+    qint64 total = 0;
+    for (const char* property : {"frame-drop-count", "vo-delayed-frame-count"}) {
+        socket.write(R"({"command": ["get_property", ")" + QByteArray(property) + "\"]}\n");
+        socket.waitForBytesWritten(2000);
+        QByteArray line;
+        while (!line.contains("\"error\"") && socket.waitForReadyRead(2000))
+            line += socket.readAll();
+        for (const QByteArray& reply : line.split('\n'))
+            if (reply.contains("\"data\""))
+                total += QJsonDocument::fromJson(reply).object().value("data").toInteger();
+    }
+    return total;
+}
+
+Result runMpv(const QString& clip, qint64 xPid) {
+    Result result;
+    const QString log = QStringLiteral("/tmp/velo-bench/mpv-bench.log");
+    QFile::remove(log);
+    QProcess mpv;
+    mpv.start(QStringLiteral("mpv"),
+              {"--no-config", "--vo=gpu", "--gpu-sw=yes", "--ao=null", "--hwdec=no",
+               "--geometry=1920x1080", "--no-terminal", "--msg-time", "--msg-level=cplayer=v",
+               "--log-file=" + log, "--input-ipc-server=/tmp/velo-bench/mpv.sock", clip});
+    mpv.waitForStarted();
+    QElapsedTimer wait;
+    wait.start();
+    QByteArray shown;
+    while (shown.isEmpty() && wait.elapsed() < 30000) {
+        QThread::msleep(20);
+        QFile file(log);
+        file.open(QIODevice::ReadOnly);
+        for (const QByteArray& line : file.readAll().split('\n'))
+            if (line.contains("first video frame after restart shown"))
+                shown = line;
+    }
+    if (shown.isEmpty()) {
+        result.note = QStringLiteral("mpv showed no frame");
+        return result;
+    }
+    // "[   0.614][v][cplayer] first video frame ..." : seconds since mpv started.
+    result.firstFrameMs = shown.mid(1, shown.indexOf(']') - 1).trimmed().toDouble() * 1000;
+    const double cpu0 = processCpu(mpv.processId());
+    const double x0 = processCpu(xPid);
+    QThread::sleep(playSeconds);
+    result.cpuSeconds = processCpu(mpv.processId()) - cpu0;
+    result.xCpuSeconds = processCpu(xPid) - x0;
+    result.droppedFrames = mpvDroppedFrames(QStringLiteral("/tmp/velo-bench/mpv.sock"));
+    mpv.kill();
+    mpv.waitForFinished();
+    return result;
+}
+
+Result runVelo(const QString& clip, qint64 xPid) {
+    Result result;
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent host(&engine);
+    host.setData(R"(
+import QtQuick
+import QtQuick.Controls.Basic
+import Velo
+ApplicationWindow {
+    width: 1920; height: 1080; visible: true
+    flags: Qt.FramelessWindowHint
+    StackView { id: stack; objectName: "stack"; anchors.fill: parent; initialItem: Item {} }
+    Connections {
+        target: NavigationManager
+        function onPushRequested(screen, properties) { stack.push(screen, properties, StackView.Immediate) }
+        function onPopRequested() { stack.pop(StackView.Immediate) }
+    }
+})",
+                 QUrl());
+    std::unique_ptr<QObject> root(host.create());
+    auto* window = qobject_cast<QQuickWindow*>(root.get());
+    if (!window || !QTest::qWaitForWindowExposed(window)) {
+        result.note = host.errorString();
+        return result;
+    }
+    QTest::qWait(500);
+    QObject* stack = root->findChild<QObject*>(QStringLiteral("stack"));
+
+    QElapsedTimer clock;
+    clock.start();
+    NavigationManager::instance().pushScreen(
+        QUrl(QStringLiteral("qrc:/Velo/qml/player/VideoPlayerScreen.qml")),
+        {{"title", "1080p"}, {"path", clip}, {"contentUrl", "local/" + clip}});
+    VideoPlaybackComponent* player = nullptr;
+    bool framed = false;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
+        if (!framed && player && player->isInitialized()) {
+            framed = true;
+            result.firstFrameMs = clock.nsecsElapsed() / 1e6;
+        }
+    });
+    while (!framed && clock.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!player) {
+            auto* screen = qvariant_cast<QQuickItem*>(stack->property("currentItem"));
+            if (auto* state = screen ? screen->findChild<VideoPlayerScreenState*>() : nullptr)
+                player = state->controller();
+        }
+    }
+    if (!framed) {
+        result.note = QStringLiteral("Velo showed no frame");
+        return result;
+    }
+    const double cpu0 = processCpu(QCoreApplication::applicationPid());
+    const double x0 = processCpu(xPid);
+    const qint64 position0 = player->position();
+    QTest::qWait(playSeconds * 1000);
+    result.cpuSeconds = processCpu(QCoreApplication::applicationPid()) - cpu0;
+    result.xCpuSeconds = processCpu(xPid) - x0;
+    result.droppedFrames = player->core()->intProperty("frame-drop-count", 0) +
+                           player->core()->intProperty("vo-delayed-frame-count", 0);
+    result.note = QStringLiteral("position advanced %1 s")
+                      .arg((player->position() - position0) / 1000.0, 0, 'f', 1);
+    NavigationManager::instance().popScreen();
+    QTest::qWait(500);
+    return result;
+}
+
+void print(const char* name, const Result& result) {
+    std::printf("%-5s first frame %6.0f ms  CPU %5.1f %% of a core  X server %5.1f %%  "
+                "dropped or late frames %lld  %s\n",
+                name, result.firstFrameMs, 100 * result.cpuSeconds / playSeconds,
+                100 * result.xCpuSeconds / playSeconds, result.droppedFrames,
+                qPrintable(result.note));
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QProcess xvfb;
+    xvfb.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    xvfb.start(QStringLiteral("Xvfb"),
+               {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1920x1080x24"});
+    if (!xvfb.waitForReadyRead(20000))
+        return 1;
+    qputenv("DISPLAY", ":" + xvfb.readLine().trimmed());
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("VELO_LANGUAGES_BASE_URL", "http://127.0.0.1:9");
+    int status = 0;
+    {
+        QGuiApplication app(argc, argv);
+        QGuiApplication::setOrganizationName(QStringLiteral("Korvane"));
+        QGuiApplication::setApplicationName(QStringLiteral("Velo"));
+        VideoPlaybackComponent::registerBackend(
+            {{"platforms", QStringList{"windows", "macos", "linux"}},
+             {"ao", "null"},
+             {"hwdec", "no"},
+             {"gpu-hwdec-interop", "no"}});
+        const QString clip = app.arguments().value(1, makeClip());
+        QFile warm(clip);
+        warm.open(QIODevice::ReadOnly);
+        while (!warm.read(1 << 20).isEmpty()) {
+        }
+        for (int round = 1; round <= 2; ++round) {
+            const Result mpv = runMpv(clip, xvfb.processId());
+            const Result velo = runVelo(clip, xvfb.processId());
+            std::printf("round %d\n", round);
+            print("mpv", mpv);
+            print("Velo", velo);
+            if (mpv.cpuSeconds <= 0 || velo.firstFrameMs <= 0) {
+                status = 1;
+                continue;
+            }
+            std::printf("Velo/mpv: first frame %.2fx, CPU %.2fx, CPU with X server %.2fx\n",
+                        velo.firstFrameMs / mpv.firstFrameMs, velo.cpuSeconds / mpv.cpuSeconds,
+                        (velo.cpuSeconds + velo.xCpuSeconds) / (mpv.cpuSeconds + mpv.xCpuSeconds));
+        }
+    }
+    xvfb.terminate();
+    xvfb.waitForFinished();
+    return status;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "QueuedNotifier.h"
+
+#include <QString>
+#include <QVariantMap>
+#include <memory>
+#include <mpv/client.h>
+
+// One libmpv core. Shared between the playback component and the render thread's renderer, so
+// that mpv_terminate_destroy runs only after the last render context on it was freed.
+class MpvCore {
+public:
+    // Creates and initializes a core with `options` applied before initialization. Throws
+    // PlaybackError when libmpv refuses.
+    static std::shared_ptr<MpvCore> create(const QVariantMap& options);
+    ~MpvCore();
+    MpvCore(const MpvCore&) = delete;
+    MpvCore& operator=(const MpvCore&) = delete;
+
+    mpv_handle* handle() const { return _handle; }
+
+    // Where mpv's wakeup callback sends the request to drain events; nullptr stops it.
+    void setWakeupTarget(QObject* target, std::function<void()> drain);
+
+    void commandAsync(const QStringList& arguments, quint64 replyId = 0);
+    void setPropertyAsync(const char* name, bool value, quint64 replyId = 0);
+    void setPropertyAsync(const char* name, double value, quint64 replyId = 0);
+    void observe(const char* name, mpv_format format);
+    double doubleProperty(const char* name, double fallback) const;
+    qint64 intProperty(const char* name, qint64 fallback) const;
+    QString stringProperty(const char* name) const;
+
+private:
+    explicit MpvCore(mpv_handle* handle);
+
+    mpv_handle* _handle;
+    std::unique_ptr<QueuedNotifier> _wakeup;
+};

@@ -1,0 +1,38 @@
+#include "MpvSoftwareRenderer.h"
+
+#include "PlaybackError.h"
+
+MpvSoftwareRenderer::MpvSoftwareRenderer(std::shared_ptr<MpvCore> core, QObject* target,
+                                         std::function<void()> onUpdate)
+    : _core(std::move(core)), _update(std::make_unique<QueuedNotifier>(target, onUpdate)) {
+    char apiType[] = MPV_RENDER_API_TYPE_SW;
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, apiType},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    const int status = mpv_render_context_create(&_context, _core->handle(), params);
+    if (status < 0)
+        throw PlaybackError(QStringLiteral("The software video renderer could not start: ") +
+                            QString::fromUtf8(mpv_error_string(status)));
+    mpv_render_context_set_update_callback(_context, &QueuedNotifier::forward, _update.get());
+}
+
+MpvSoftwareRenderer::~MpvSoftwareRenderer() {
+    mpv_render_context_set_update_callback(_context, nullptr, nullptr);
+    _update->clear();
+    mpv_render_context_free(_context);
+}
+
+bool MpvSoftwareRenderer::renderIfNeeded(QSize videoSize) {
+    if (!(mpv_render_context_update(_context) & MPV_RENDER_UPDATE_FRAME) || videoSize.isEmpty())
+        return false;
+    if (_frame.size() != videoSize)
+        _frame = QImage(videoSize, QImage::Format_RGB32);
+    int size[] = {videoSize.width(), videoSize.height()};
+    char format[] = "bgr0";
+    size_t stride = static_cast<size_t>(_frame.bytesPerLine());
+    mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
+                                 {MPV_RENDER_PARAM_SW_FORMAT, format},
+                                 {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+                                 {MPV_RENDER_PARAM_SW_POINTER, _frame.bits()},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    return mpv_render_context_render(_context, params) >= 0;
+}

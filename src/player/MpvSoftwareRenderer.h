@@ -1,0 +1,30 @@
+#pragma once
+
+#include "MpvCore.h"
+
+#include <QImage>
+#include <memory>
+#include <mpv/render.h>
+
+// mpv's software render API, used when Qt Quick draws without OpenGL (offscreen) or when no view
+// shows the video. Lives on the UI thread; renders each new frame into a QImage of the video's
+// own size.
+class MpvSoftwareRenderer {
+public:
+    // `onUpdate` is queued onto `target`'s thread whenever mpv has something new to draw.
+    MpvSoftwareRenderer(std::shared_ptr<MpvCore> core, QObject* target,
+                        std::function<void()> onUpdate);
+    ~MpvSoftwareRenderer();
+    MpvSoftwareRenderer(const MpvSoftwareRenderer&) = delete;
+    MpvSoftwareRenderer& operator=(const MpvSoftwareRenderer&) = delete;
+
+    // Renders the next frame if mpv has one; true when `frame` changed.
+    bool renderIfNeeded(QSize videoSize);
+    const QImage& frame() const { return _frame; }
+
+private:
+    std::shared_ptr<MpvCore> _core;
+    mpv_render_context* _context = nullptr;
+    std::unique_ptr<QueuedNotifier> _update;
+    QImage _frame;
+};

@@ -1,0 +1,33 @@
+#include "PlayerChrome.h"
+
+#include <algorithm>
+
+QString PlayerChrome::_formatDuration(qint64 milliseconds) {
+    if (milliseconds < 0)
+        return QStringLiteral("00:00");
+    const qint64 seconds = milliseconds / 1000;
+    return QStringLiteral("%1:%2")
+        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+int PlayerChrome::calculateThumbRadius(double shortestSide) {
+    if (shortestSide <= 360)
+        return 8;
+    if (shortestSide > 720)
+        return 12;
+    return 10;
+}
+
+bool PlayerChrome::isLargeLayout(double shortestSide) {
+    return shortestSide >= 600;
+}
+
+double PlayerChrome::captionFontSize(double shortestSide) {
+    return isLargeLayout(shortestSide) ? 33.0 : 18.0;
+}
+
+double PlayerChrome::playButtonSide(double windowWidth) {
+    const double side = windowWidth * 0.1;
+    return windowWidth > 600 ? std::clamp(side, 25.0, 50.0) : std::clamp(side, 15.0, 30.0);
+}

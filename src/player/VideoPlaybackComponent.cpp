@@ -1,0 +1,371 @@
+#include "VideoPlaybackComponent.h"
+
+#include "MpvCore.h"
+#include "MpvSoftwareRenderer.h"
+#include "PlaybackError.h"
+#include "core/Timing.h"
+
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+#include <algorithm>
+#include <cmath>
+#include <qcoro/qcorosignal.h>
+
+// Emits settled() once the opening ends; lives in the frame of initialize(), so the awaiting
+// coroutine resumes even when the component is gone by then.
+class OpenWaiter : public QObject {
+    Q_OBJECT
+public:
+    std::optional<QString> error;
+
+signals:
+    void settled();
+};
+
+namespace {
+
+QVariantMap& engineOptions() {
+    static QVariantMap options;
+    return options;
+}
+
+QString currentPlatformName() {
+#if defined(Q_OS_WIN)
+    return QStringLiteral("windows");
+#elif defined(Q_OS_MACOS)
+    return QStringLiteral("macos");
+#else
+    return QStringLiteral("linux");
+#endif
+}
+
+bool displayPresent() {
+    const QString platform =
+        qGuiApp ? QGuiApplication::platformName() : qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (platform.startsWith(QLatin1String("offscreen")) ||
+        platform.startsWith(QLatin1String("minimal")))
+        return false;
+#if defined(Q_OS_LINUX)
+    return qEnvironmentVariableIsSet("DISPLAY") || qEnvironmentVariableIsSet("WAYLAND_DISPLAY");
+#else
+    return true;
+#endif
+}
+
+QVariantMap instanceOptions() {
+    QVariantMap options{
+        {QStringLiteral("vo"), QStringLiteral("libmpv")},
+        {QStringLiteral("pause"), QStringLiteral("yes")},
+        {QStringLiteral("keep-open"), QStringLiteral("yes")},
+        {QStringLiteral("idle"), QStringLiteral("yes")},
+        {QStringLiteral("hwdec"), QStringLiteral("auto-safe")},
+        {QStringLiteral("terminal"), QStringLiteral("no")},
+        {QStringLiteral("config"), QStringLiteral("no")},
+        {QStringLiteral("load-scripts"), QStringLiteral("no")},
+        {QStringLiteral("ytdl"), QStringLiteral("no")},
+        {QStringLiteral("osc"), QStringLiteral("no")},
+        {QStringLiteral("input-default-bindings"), QStringLiteral("no")},
+        {QStringLiteral("input-vo-keyboard"), QStringLiteral("no")},
+        {QStringLiteral("sub-auto"), QStringLiteral("no")},
+    };
+    const QVariantMap& registered = engineOptions();
+    for (auto it = registered.cbegin(); it != registered.cend(); ++it)
+        options.insert(it.key(), it.value());
+    return options;
+}
+
+qint64 toMilliseconds(double seconds) {
+    return static_cast<qint64>(std::floor(seconds * 1000.0 + 0.5));
+}
+
+} // namespace
+
+void VideoPlaybackComponent::registerBackend(const QVariantMap& options) {
+    const QStringList platforms = options.value(QStringLiteral("platforms")).toStringList();
+    if (!platforms.contains(currentPlatformName()))
+        return;
+    QVariantMap engine = options;
+    engine.remove(QStringLiteral("platforms"));
+    engineOptions() = engine;
+    if (displayPresent())
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+}
+
+VideoPlaybackComponent::VideoPlaybackComponent(QString path, QObject* parent)
+    : QObject(parent), _path(std::move(path)) {
+    _notifyTimer.setInterval(Timing::current().playbackNotify);
+    connect(&_notifyTimer, &QTimer::timeout, this, &VideoPlaybackComponent::changed);
+    // The engine starts at once (nothing is opened yet) so a view can attach its renderer
+    // before the file loads; a failure to start is reported by initialize().
+    try {
+        _core = MpvCore::create(instanceOptions());
+    } catch (const PlaybackError& error) {
+        _startError = QString::fromUtf8(error.what());
+        return;
+    }
+    for (const char* name : {"pause", "eof-reached"})
+        _core->observe(name, MPV_FORMAT_FLAG);
+    for (const char* name : {"time-pos", "duration"})
+        _core->observe(name, MPV_FORMAT_DOUBLE);
+    _core->setWakeupTarget(this, [this] { drainEvents(); });
+}
+
+VideoPlaybackComponent::~VideoPlaybackComponent() {
+    dispose();
+}
+
+QCoro::Task<void> VideoPlaybackComponent::initialize() {
+    if (_disposed)
+        throw PlaybackError(QStringLiteral("The player was already released"));
+    if (_stage != Stage::Created)
+        throw PlaybackError(QStringLiteral("The player was already initialized"));
+    if (!_core)
+        throw PlaybackError(_startError);
+    std::unique_ptr<OpenWaiter, void (*)(OpenWaiter*)> waiter(
+        new OpenWaiter, [](OpenWaiter* object) { object->deleteLater(); });
+    _openWaiter = waiter.get();
+    if (_openGlView) {
+        _stage = Stage::WaitingForRenderContext;
+        if (_openGlReady)
+            startLoading();
+    } else {
+        try {
+            mpv_set_property_string(_core->handle(), "video-timing-offset", "0");
+            _softwareRenderer = std::make_unique<MpvSoftwareRenderer>(
+                _core, this, [this] { renderSoftwareFrame(); });
+        } catch (...) {
+            _openWaiter = nullptr;
+            _stage = Stage::Failed;
+            throw;
+        }
+        startLoading();
+    }
+    OpenWaiter* pending = waiter.get();
+    // A named awaitable: g++ 12 destroys temporaries of a co_await expression twice.
+    auto settled = qCoro(pending, &OpenWaiter::settled);
+    co_await settled;
+    // Only the waiter is read from here on: the component may be gone already.
+    if (pending->error)
+        throw PlaybackError(*pending->error);
+}
+
+void VideoPlaybackComponent::attachOpenGlView() {
+    _openGlView = true;
+}
+
+void VideoPlaybackComponent::openGlContextCreated() {
+    _openGlReady = true;
+    if (_stage == Stage::WaitingForRenderContext)
+        startLoading();
+}
+
+void VideoPlaybackComponent::openGlContextFailed(const QString& error) {
+    if (_stage == Stage::WaitingForRenderContext)
+        settleOpening(error);
+}
+
+void VideoPlaybackComponent::startLoading() {
+    _stage = Stage::Loading;
+    // An absolute path never reads as a protocol ("http://", "av://") to mpv.
+    _core->commandAsync({QStringLiteral("loadfile"), QFileInfo(_path).absoluteFilePath()});
+}
+
+void VideoPlaybackComponent::settleOpening(std::optional<QString> error) {
+    _stage = error ? Stage::Failed : Stage::Open;
+    if (!error) {
+        _initialized = true;
+        emit changed();
+    }
+    if (OpenWaiter* waiter = std::exchange(_openWaiter, nullptr)) {
+        waiter->error = std::move(error);
+        emit waiter->settled();
+    }
+}
+
+void VideoPlaybackComponent::drainEvents() {
+    while (_core) {
+        mpv_event* event = mpv_wait_event(_core->handle(), 0);
+        if (event->event_id == MPV_EVENT_NONE)
+            break;
+        handleEvent(*event);
+    }
+}
+
+void VideoPlaybackComponent::handleEvent(const mpv_event& event) {
+    switch (event.event_id) {
+    case MPV_EVENT_FILE_LOADED:
+        if (_stage == Stage::Loading) {
+            _duration = toMilliseconds(_core->doubleProperty("duration", 0));
+            _hasVideo = _core->stringProperty("vid") != QLatin1String("no");
+            _stage = Stage::WaitingForVideo;
+            checkOpened();
+        }
+        break;
+    case MPV_EVENT_VIDEO_RECONFIG:
+        _frameWidth = static_cast<int>(_core->intProperty("dwidth", 0));
+        _frameHeight = static_cast<int>(_core->intProperty("dheight", 0));
+        checkOpened();
+        emit changed();
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<mpv_event_end_file*>(event.data);
+        if (end->reason != MPV_END_FILE_REASON_ERROR)
+            break;
+        const QString description = QString::fromUtf8(mpv_error_string(end->error));
+        if (_stage == Stage::Loading || _stage == Stage::WaitingForVideo) {
+            settleOpening(QStringLiteral("Cannot open media file: ") + description);
+        } else {
+            _errorDescription = description;
+            setPlayingFlag(false);
+            emit changed();
+        }
+        break;
+    }
+    case MPV_EVENT_COMMAND_REPLY:
+        if (event.reply_userdata != 0)
+            _acknowledgedSeekId = event.reply_userdata;
+        break;
+    case MPV_EVENT_SET_PROPERTY_REPLY:
+        if (event.reply_userdata != 0)
+            _pauseRequestsInFlight = std::max(0, _pauseRequestsInFlight - 1);
+        break;
+    case MPV_EVENT_PLAYBACK_RESTART:
+        if (_seekTarget && _acknowledgedSeekId == _lastSeekId) {
+            _seekTarget.reset();
+            emit changed();
+        }
+        break;
+    case MPV_EVENT_PROPERTY_CHANGE:
+        handlePropertyChange(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void VideoPlaybackComponent::handlePropertyChange(const mpv_event& event) {
+    const auto* property = static_cast<mpv_event_property*>(event.data);
+    const QLatin1String name(property->name);
+    const bool present = property->format != MPV_FORMAT_NONE && property->data;
+    if (name == QLatin1String("time-pos")) {
+        if (present)
+            _enginePosition = *static_cast<double*>(property->data);
+        return;
+    }
+    if (name == QLatin1String("duration")) {
+        _duration = present ? toMilliseconds(*static_cast<double*>(property->data)) : 0;
+    } else if (name == QLatin1String("pause")) {
+        if (present && _pauseRequestsInFlight == 0)
+            setPlayingFlag(!*static_cast<int*>(property->data));
+    } else if (name == QLatin1String("eof-reached")) {
+        _eofReached = present && *static_cast<int*>(property->data);
+        if (_eofReached)
+            setPlayingFlag(false);
+        if (_eofReached && _stage == Stage::WaitingForVideo && _hasVideo)
+            settleOpening(QStringLiteral("Cannot open media file: no decodable video"));
+    } else {
+        return;
+    }
+    if (_initialized)
+        emit changed();
+}
+
+void VideoPlaybackComponent::checkOpened() {
+    if (_stage != Stage::WaitingForVideo)
+        return;
+    if (!_hasVideo || (_frameWidth > 0 && _frameHeight > 0))
+        settleOpening(std::nullopt);
+}
+
+void VideoPlaybackComponent::renderSoftwareFrame() {
+    if (_softwareRenderer && _softwareRenderer->renderIfNeeded(QSize(_frameWidth, _frameHeight)))
+        emit softwareFrameChanged();
+}
+
+const QImage& VideoPlaybackComponent::softwareFrame() const {
+    static const QImage none;
+    return _softwareRenderer ? _softwareRenderer->frame() : none;
+}
+
+void VideoPlaybackComponent::setPlayingFlag(bool playing) {
+    _playing = playing;
+    if (playing)
+        _notifyTimer.start();
+    else
+        _notifyTimer.stop();
+}
+
+void VideoPlaybackComponent::play() {
+    if (!_initialized || _disposed)
+        return;
+    if (_eofReached || (_duration > 0 && position() >= _duration))
+        seekTo(0);
+    setPlayingFlag(true);
+    ++_pauseRequestsInFlight;
+    _core->setPropertyAsync("pause", false, _nextReplyId++);
+    emit changed();
+}
+
+void VideoPlaybackComponent::pause() {
+    if (!_initialized || _disposed)
+        return;
+    setPlayingFlag(false);
+    ++_pauseRequestsInFlight;
+    _core->setPropertyAsync("pause", true, _nextReplyId++);
+    emit changed();
+}
+
+void VideoPlaybackComponent::seekTo(qint64 positionMs) {
+    if (!_initialized || _disposed)
+        return;
+    const qint64 target = std::clamp<qint64>(positionMs, 0, _duration);
+    _seekTarget = target;
+    _eofReached = false;
+    _lastSeekId = _nextReplyId++;
+    _core->commandAsync({QStringLiteral("seek"), QString::number(target / 1000.0, 'f', 3),
+                         QStringLiteral("absolute")},
+                        _lastSeekId);
+    emit changed();
+}
+
+void VideoPlaybackComponent::setVolume(double volume) {
+    if (!_core || _disposed)
+        return;
+    _core->setPropertyAsync("volume", std::clamp(volume, 0.0, 1.0) * 100.0);
+    emit changed();
+}
+
+qint64 VideoPlaybackComponent::position() const {
+    if (_seekTarget)
+        return *_seekTarget;
+    if (_eofReached)
+        return _duration;
+    return std::clamp<qint64>(toMilliseconds(_enginePosition), 0, _duration);
+}
+
+double VideoPlaybackComponent::aspectRatio() const {
+    if (!_initialized || _frameWidth <= 0 || _frameHeight <= 0)
+        return 1.0;
+    return static_cast<double>(_frameWidth) / _frameHeight;
+}
+
+void VideoPlaybackComponent::dispose() {
+    if (_disposed)
+        return;
+    _disposed = true;
+    _notifyTimer.stop();
+    _playing = false;
+    if (_openWaiter)
+        settleOpening(QStringLiteral("The player was released before the media opened"));
+    if (!_core)
+        return;
+    _core->setWakeupTarget(nullptr, {});
+    _core->commandAsync({QStringLiteral("stop")});
+    // The render context must go before the core it renders for.
+    _softwareRenderer.reset();
+    _core.reset();
+}
+
+#include "VideoPlaybackComponent.moc"

@@ -1,0 +1,83 @@
+#include "MediaClips.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <stdexcept>
+
+MediaClips::MediaClips() = default;
+
+QString MediaClips::run(const QString& name, const QStringList& arguments) {
+    const QString output = path(name);
+    if (QFile::exists(output))
+        return output;
+    QProcess ffmpeg;
+    QStringList all{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y")};
+    all << arguments << output;
+    ffmpeg.start(QStringLiteral("ffmpeg"), all);
+    if (!ffmpeg.waitForFinished(120000) || ffmpeg.exitCode() != 0)
+        throw std::runtime_error(("ffmpeg failed: " + ffmpeg.readAllStandardError()).toStdString());
+    return output;
+}
+
+QString MediaClips::clip(int seconds, const QString& size, int fps) {
+    const QString duration = QString::number(seconds);
+    return run(
+        QStringLiteral("clip_%1s_%2_%3.mp4").arg(duration, size).arg(fps),
+        {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("testsrc=size=%1:rate=%2:duration=%3").arg(size).arg(fps).arg(duration),
+         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+         QStringLiteral("sine=frequency=440:duration=") + duration, QStringLiteral("-c:v"),
+         QStringLiteral("libx264"), QStringLiteral("-preset"), QStringLiteral("ultrafast"),
+         QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"), QStringLiteral("-c:a"),
+         QStringLiteral("aac"), QStringLiteral("-shortest")});
+}
+
+QString MediaClips::twoColourClip(const QString& top, const QString& bottom, int seconds,
+                                  const QString& size) {
+    const int height = size.section(QLatin1Char('x'), 1).toInt();
+    const QString source =
+        QStringLiteral(
+            "color=c=%1:size=%2:rate=25:duration=%3,drawbox=x=0:y=0:w=iw:h=%4:color=%5:t=fill")
+            .arg(bottom, size)
+            .arg(seconds)
+            .arg(height / 2)
+            .arg(top);
+    return run(QStringLiteral("two_colour_%1_%2_%3.mp4").arg(top, bottom, size),
+               {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"), source,
+                QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                QStringLiteral("ultrafast"), QStringLiteral("-pix_fmt"),
+                QStringLiteral("yuv420p")});
+}
+
+QString MediaClips::textFileNamedMp4() {
+    QFile file(path(QStringLiteral("notes.mp4")));
+    file.open(QIODevice::WriteOnly);
+    file.write("These are shopping notes, not a video.\nMilk, bread, eggs.\n");
+    return file.fileName();
+}
+
+QString MediaClips::emptyFile() {
+    QFile file(path(QStringLiteral("empty.mp4")));
+    file.open(QIODevice::WriteOnly);
+    return file.fileName();
+}
+
+QString MediaClips::truncatedClip() {
+    QFile source(clip(3));
+    source.open(QIODevice::ReadOnly);
+    QFile file(path(QStringLiteral("truncated.mp4")));
+    file.open(QIODevice::WriteOnly);
+    file.write(source.read(source.size() / 2));
+    return file.fileName();
+}
+
+QString MediaClips::folder() {
+    const QString folder = path(QStringLiteral("a_folder.mp4"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString MediaClips::missingFile() const {
+    return path(QStringLiteral("missing.mp4"));
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+// Media files made for a test run with ffmpeg's generated sources, plus the broken files the
+// player must survive.
+class MediaClips {
+public:
+    MediaClips();
+
+    // A clip of `seconds` seconds with a test pattern and a tone, `size` like "160x120".
+    QString clip(int seconds, const QString& size = QStringLiteral("160x120"), int fps = 25);
+    // A clip whose upper half is `top` and lower half `bottom` (ffmpeg colour names).
+    QString twoColourClip(const QString& top, const QString& bottom, int seconds,
+                          const QString& size);
+    QString textFileNamedMp4();
+    QString emptyFile();
+    QString truncatedClip();
+    QString folder();
+    QString missingFile() const;
+    QString path(const QString& name) const { return _dir.filePath(name); }
+
+private:
+    QString run(const QString& name, const QStringList& arguments);
+    QTemporaryDir _dir;
+};

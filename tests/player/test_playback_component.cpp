@@ -1,0 +1,131 @@
+#include "MediaClips.h"
+#include "PlayerTestSupport.h"
+#include "core/Timing.h"
+#include "player/VideoPlaybackComponent.h"
+
+#include <QElapsedTimer>
+#include <QSignalSpy>
+#include <QtTest>
+
+class TestPlaybackComponent : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { registerHeadlessBackend(); }
+
+    void createdInstanceReadsEmpty() {
+        VideoPlaybackComponent player(_clips.clip(4));
+        QVERIFY(!player.isInitialized());
+        QVERIFY(!player.isPlaying());
+        QCOMPARE(player.position(), 0);
+        QCOMPARE(player.duration(), 0);
+        QCOMPARE(player.aspectRatio(), 1.0);
+        QVERIFY(player.errorDescription().isEmpty());
+    }
+
+    void opensAndPlaysToAKnownPosition() {
+        VideoPlaybackComponent player(_clips.clip(4));
+        QCOMPARE(errorOf(player.initialize()), QString());
+        QVERIFY(player.isInitialized());
+        QVERIFY(qAbs(player.duration() - 4000) <= 50);
+        QCOMPARE(player.frameWidth(), 160);
+        QCOMPARE(player.frameHeight(), 120);
+        QCOMPARE(player.aspectRatio(), 160.0 / 120.0);
+        QVERIFY(!player.softwareFrame().isNull());
+
+        player.setVolume(1.0);
+        player.play();
+        QVERIFY(player.isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(player.position() >= 1500, 10000);
+        player.pause();
+        QVERIFY(!player.isPlaying());
+        const qint64 stoppedAt = player.position();
+        QTest::qWait(300);
+        QVERIFY(qAbs(player.position() - stoppedAt) <= 100);
+    }
+
+    void seeksAreClampedAndReadAtOnce() {
+        VideoPlaybackComponent player(_clips.clip(4));
+        QCOMPARE(errorOf(player.initialize()), QString());
+        player.seekTo(2500);
+        QCOMPARE(player.position(), 2500);
+        player.seekTo(-10000);
+        QCOMPARE(player.position(), 0);
+        player.seekTo(player.duration() + 10000);
+        QCOMPARE(player.position(), player.duration());
+        // Once the engine settled at the end the position still reads the duration.
+        QTest::qWait(500);
+        QCOMPARE(player.position(), player.duration());
+    }
+
+    void playAtTheEndStartsAgainFromZero() {
+        VideoPlaybackComponent player(_clips.clip(4));
+        QCOMPARE(errorOf(player.initialize()), QString());
+        player.seekTo(player.duration());
+        QTest::qWait(300);
+        player.play();
+        QVERIFY(player.isPlaying());
+        QCOMPARE(player.position(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(player.position() > 300 && player.position() < 3000, 10000);
+    }
+
+    void playingToTheEndStops() {
+        VideoPlaybackComponent player(_clips.clip(2));
+        QCOMPARE(errorOf(player.initialize()), QString());
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
+        QCOMPARE(player.position(), player.duration());
+    }
+
+    void observersHearAtLeastEveryHalfSecondWhilePlaying() {
+        VideoPlaybackComponent player(_clips.clip(4));
+        QCOMPARE(errorOf(player.initialize()), QString());
+        QList<qint64> times;
+        QElapsedTimer clock;
+        connect(&player, &VideoPlaybackComponent::changed, this,
+                [&] { times.append(clock.elapsed()); });
+        clock.start();
+        player.play();
+        QTest::qWait(1600);
+        player.pause();
+        times.append(clock.elapsed());
+        qint64 longestGap = 0;
+        for (qsizetype i = 1; i < times.size(); ++i)
+            longestGap = qMax(longestGap, times[i] - times[i - 1]);
+        QVERIFY2(longestGap <= 500, qPrintable(QString::number(longestGap)));
+    }
+
+    void unusableFilesFailToInitialize_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing") << _clips.missingFile();
+        QTest::newRow("empty") << _clips.emptyFile();
+        QTest::newRow("folder") << _clips.folder();
+        QTest::newRow("text named .mp4") << _clips.textFileNamedMp4();
+        QTest::newRow("truncated mp4") << _clips.truncatedClip();
+    }
+
+    void unusableFilesFailToInitialize() {
+        QFETCH(QString, path);
+        VideoPlaybackComponent player(path);
+        const QString error = errorOf(player.initialize());
+        QVERIFY(error.startsWith(QStringLiteral("Cannot open media file: ")));
+        QVERIFY(!player.isInitialized());
+        player.play();
+        player.seekTo(1000);
+        QVERIFY(!player.isPlaying());
+        QCOMPARE(player.position(), 0);
+    }
+
+    void disposingWhileOpeningEndsTheInitialization() {
+        auto* player = new VideoPlaybackComponent(_clips.clip(4));
+        QCoro::Task<void> opening = player->initialize();
+        delete player;
+        QVERIFY(!errorOf(std::move(opening)).isEmpty());
+    }
+
+private:
+    MediaClips _clips;
+};
+
+QTEST_MAIN(TestPlaybackComponent)
+#include "test_playback_component.moc"
