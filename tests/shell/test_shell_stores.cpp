@@ -261,15 +261,18 @@ private slots:
     }
 
     void scrollbarHidesAfterTheLastScroll() {
-        SettingsTabState state;
+        SettingsTabState state(nullptr);
         QSignalSpy changes(&state, &SettingsTabState::scrollbarVisibleChanged);
         state.showScrollbar();
         QVERIFY(state.scrollbarVisible());
         QTest::qWait(Timing::current().scrollbarHide / 2);
-        state.showScrollbar();
-        QTest::qWait(Timing::current().scrollbarHide / 2 + 10);
         QVERIFY(state.scrollbarVisible());
+        QElapsedTimer sinceLastScroll;
+        sinceLastScroll.start();
+        state.showScrollbar();
         QTRY_VERIFY(!state.scrollbarVisible());
+        // Timers may fire a few ms early.
+        QVERIFY(sinceLastScroll.elapsed() >= Timing::current().scrollbarHide - 5);
         QCOMPARE(changes.count(), 2);
     }
 

@@ -4,10 +4,12 @@
 #include "shell/NavigationManager.h"
 #include "shell/QmlModule.h"
 #include "shell/ScreenScale.h"
+#include "shell/SnackBarHelper.h"
 #include "shell/TabsCubit.h"
 #include "shell/ThemeCubit.h"
 #include "support/TempHome.h"
 
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -249,8 +251,10 @@ private slots:
 
     void linksSayWhenTheBrowserCannotOpen() {
         QTRY_VERIFY(sheetGone("languageSheet"));
+        QSignalSpy shown(&SnackBarHelper::instance(), &SnackBarHelper::shown);
         click(item("feedbackRow"));
-        QTRY_VERIFY(item("snackBar")->isVisible());
+        QCOMPARE(shown.count(), 1);
+        QCOMPARE(shown.first().first().toString(), QStringLiteral("Could not open the browser."));
         QCOMPARE(item("snackBarMessage")->property("text").toString(),
                  QStringLiteral("Could not open the browser."));
         QTRY_VERIFY(!item("snackBar")->isVisible());
@@ -267,14 +271,22 @@ private slots:
         NavigationManager::instance().pushScreen(QUrl::fromLocalFile(file.fileName()),
                                                  {{QStringLiteral("path"), "/media/a.mp4"}});
         QTRY_COMPARE(object("stack")->property("depth").toInt(), 2);
-        QQuickItem* pushed = currentScreen();
+        QPointer<QQuickItem> pushed = currentScreen();
         QCOMPARE(pushed->property("path").toString(), QStringLiteral("/media/a.mp4"));
-        QTRY_VERIFY(pushed->x() > 0 && pushed->x() < _window->width());
-        QTRY_COMPARE(pushed->x(), 0.0);
+        // Every position the screen passes through, so no frame of the slide is missed.
+        QList<qreal> positions;
+        connect(pushed, &QQuickItem::xChanged, this, [&] { positions.append(pushed->x()); });
+        QTRY_VERIFY(!object("stack")->property("busy").toBool());
+        QCOMPARE(pushed->x(), 0.0);
+        QVERIFY(!positions.isEmpty());
+        QVERIFY(positions.first() > 0 && positions.first() <= _window->width());
 
+        positions.clear();
         NavigationManager::instance().popScreen();
-        QTRY_VERIFY(pushed->x() > 0);
         QTRY_COMPARE(object("stack")->property("depth").toInt(), 1);
+        QTRY_VERIFY(!pushed);
+        QVERIFY(!positions.isEmpty());
+        QCOMPARE(positions.last(), qreal(_window->width()));
         QCOMPARE(currentScreen()->objectName(), QStringLiteral("home"));
         QTRY_VERIFY(!object("stack")->property("busy").toBool());
         NavigationManager::instance().popScreen();
