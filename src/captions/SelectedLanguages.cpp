@@ -43,7 +43,7 @@ SelectedLanguages::SelectedLanguages(QObject* parent) : QObject(parent) {
 }
 
 SelectedLanguages& SelectedLanguages::instance() {
-    static SelectedLanguages* store = new SelectedLanguages;
+    static SelectedLanguages* store = new SelectedLanguages(nullptr);
     return *store;
 }
 

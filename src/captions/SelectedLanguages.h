@@ -23,7 +23,8 @@ class SelectedLanguages : public QObject {
 public:
     // Starts loadLanguages without waiting for it. The application uses instance(); tests may
     // make stores of their own.
-    explicit SelectedLanguages(QObject* parent = nullptr);
+    // The parent is required: a default constructor would let QML make a second instance.
+    explicit SelectedLanguages(QObject* parent);
 
     static SelectedLanguages& instance();
     static SelectedLanguages* create(QQmlEngine*, QJSEngine*);

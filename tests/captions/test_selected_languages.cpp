@@ -37,7 +37,7 @@ QStringList cached() {
 
 // A store whose first load has finished.
 std::unique_ptr<SelectedLanguages> loadedStore() {
-    auto store = std::make_unique<SelectedLanguages>();
+    auto store = std::make_unique<SelectedLanguages>(nullptr);
     if (!QTest::qWaitFor([&] { return !store->state().isEmpty(); }, 5000))
         qWarning("the store published nothing");
     return store;
@@ -159,7 +159,7 @@ private slots:
         fixture.service.setReply("/v1/languages", reply);
 
         StdoutCapture capture;
-        SelectedLanguages store;
+        SelectedLanguages store(nullptr);
         QTRY_VERIFY(capture.text().contains("Failed to load languages: "));
         QCOMPARE(capture.lines().last(), "Failed to load languages: " + error);
         QVERIFY(store.state().isEmpty());
@@ -171,7 +171,7 @@ private slots:
         TempHome home;
         qputenv("VELO_LANGUAGES_BASE_URL", "http://127.0.0.1:1");
         StdoutCapture capture;
-        SelectedLanguages store;
+        SelectedLanguages store(nullptr);
         QTRY_VERIFY(capture.text().contains("Failed to load languages: "));
         QCOMPARE(capture.lines().last(),
                  QStringLiteral("Failed to load languages: Connection refused"));
@@ -188,7 +188,7 @@ private slots:
         fixture.service.queueReply("/v1/languages",
                                    FakeReply::json(200, languageArray({language("de", "German")})));
 
-        SelectedLanguages store; // starts the slow load
+        SelectedLanguages store(nullptr); // starts the slow load
         QTRY_COMPARE(fixture.service.requests().size(), 1);
         const auto second = runTask(store.loadLanguages());
         QCOMPARE(names(store.state()), QStringList{"German"});
