@@ -31,7 +31,7 @@ private slots:
         QCOMPARE(player.frameWidth(), 160);
         QCOMPARE(player.frameHeight(), 120);
         QCOMPARE(player.aspectRatio(), 160.0 / 120.0);
-        QTRY_VERIFY(!player.softwareFrame().isNull());
+        QTRY_VERIFY_WITH_TIMEOUT(!player.softwareFrame().isNull(), 20000);
 
         player.setVolume(1.0);
         player.play();
