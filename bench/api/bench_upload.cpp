@@ -7,6 +7,8 @@
 #include "api/StratoAPI.h"
 #include "api/UploadAPI.h"
 #include "core/PreferencesStore.h"
+#include "support/BenchHome.h"
+#include "support/StallMeter.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -106,28 +108,6 @@ struct Sample {
     double longestStallMs = -1;
 };
 
-// The longest gap between two ticks of a 1 ms timer while it runs: how long the event loop of the
-// UI thread was kept from other work.
-class StallMeter {
-public:
-    StallMeter() {
-        _timer.setTimerType(Qt::PreciseTimer);
-        _timer.setInterval(1);
-        QObject::connect(&_timer, &QTimer::timeout, [this] {
-            _longest = std::max(_longest, _clock.nsecsElapsed());
-            _clock.restart();
-        });
-        _clock.start();
-        _timer.start();
-    }
-    double longestMs() const { return _longest / 1e6; }
-
-private:
-    QTimer _timer;
-    QElapsedTimer _clock;
-    qint64 _longest = 0;
-};
-
 // curl runs while this process only waits on its event loop, so the stall meter shows what the
 // machine's load alone does to the timer (the floor of the clients' figure).
 Sample timeCurl(const QString& url, const QStringList& fields, const QString& fileField) {
@@ -207,11 +187,7 @@ int main(int argc, char* argv[]) {
             return runUploadServer(argc, argv);
     }
     // Keep the preferences and the history database of this run out of the user's home.
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
-        qunsetenv(name);
-    QDir(home.path()).mkpath(QStringLiteral("Documents"));
+    const BenchHome home;
 
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Korvane"));

@@ -4,6 +4,8 @@
 
 #include "library/VideoBloc.h"
 #include "library/VideoHistoryDatabaseHelper.h"
+#include "support/BenchHome.h"
+#include "support/StallMeter.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -23,33 +25,6 @@ namespace {
 
 constexpr int rowCount = 10000;
 constexpr int rounds = 20;
-
-// The longest time between two ticks of a 1 ms timer while it runs.
-class StallMeter {
-public:
-    StallMeter() {
-        _timer.setTimerType(Qt::PreciseTimer);
-        _timer.setInterval(1);
-        QObject::connect(&_timer, &QTimer::timeout, [this] {
-            _longest = std::max(_longest, _clock.nsecsElapsed());
-            _clock.restart();
-        });
-    }
-    void start() {
-        _longest = 0;
-        _clock.start();
-        _timer.start();
-    }
-    double stopMs() {
-        _timer.stop();
-        return std::max(_longest, _clock.nsecsElapsed()) / 1e6;
-    }
-
-private:
-    QTimer _timer;
-    QElapsedTimer _clock;
-    qint64 _longest = 0;
-};
 
 // Runs the event loop until the bloc publishes VideoLoaded.
 void waitForLoaded(VideoBloc& bloc) {
@@ -112,8 +87,7 @@ double threadCpuMs() {
 // Sends `event` `rounds` times, each once the previous one has published VideoLoaded.
 Figures measure(VideoBloc& bloc, const std::function<VideoEvent(int)>& event) {
     Figures figures;
-    StallMeter stalls;
-    stalls.start();
+    const StallMeter stalls;
     const double cpuBefore = threadCpuMs();
     for (int round = 0; round < rounds; ++round) {
         QElapsedTimer clock;
@@ -122,19 +96,18 @@ Figures measure(VideoBloc& bloc, const std::function<VideoEvent(int)>& event) {
         waitForLoaded(bloc);
         figures.roundTripMs.push_back(clock.nsecsElapsed() / 1e6);
     }
-    figures.longestStallMs = stalls.stopMs();
+    figures.longestStallMs = stalls.longestMs();
     figures.uiCpuMsPerRound = (threadCpuMs() - cpuBefore) / rounds;
     return figures;
 }
 
 // The longest stall of an event loop with nothing to do, the floor of the figures above.
 double idleStallMs() {
-    StallMeter stalls;
-    stalls.start();
+    const StallMeter stalls;
     QEventLoop loop;
     QTimer::singleShot(1000, &loop, &QEventLoop::quit);
     loop.exec();
-    return stalls.stopMs();
+    return stalls.longestMs();
 }
 
 void report(const char* name, Figures figures) {
@@ -149,11 +122,7 @@ void report(const char* name, Figures figures) {
 } // namespace
 
 int main(int argc, char** argv) {
-    QTemporaryDir home;
-    qputenv("HOME", home.path().toUtf8());
-    for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
-        qunsetenv(name);
-    QDir(home.path()).mkpath(QStringLiteral("Documents"));
+    const BenchHome home;
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(QStringLiteral("Korvane"));
     QCoreApplication::setApplicationName(QStringLiteral("Velo"));

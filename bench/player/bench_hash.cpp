@@ -3,6 +3,7 @@
 //
 //   bench_player_hash [file]   (without a file, a 1 GiB file of random bytes is made in /tmp)
 #include "player/FileHasher.h"
+#include "support/StallMeter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -56,13 +57,6 @@ struct VeloRun {
 VeloRun velo(const QString& path) {
     VeloRun run;
     QElapsedTimer timer;
-    QElapsedTimer sinceTick;
-    QTimer ticker;
-    ticker.setInterval(1);
-    QObject::connect(&ticker, &QTimer::timeout, [&] {
-        run.longestStallMs = std::max(run.longestStallMs, sinceTick.nsecsElapsed() / 1e6);
-        sinceTick.restart();
-    });
     QFutureWatcher<QString> watcher;
     QObject::connect(&watcher, &QFutureWatcher<QString>::finished, [&] {
         run.seconds = seconds(timer);
@@ -70,13 +64,13 @@ VeloRun velo(const QString& path) {
         QCoreApplication::quit();
     });
     timer.start();
-    sinceTick.start();
-    ticker.start();
+    const StallMeter stalls;
     if (path.isEmpty())
         QTimer::singleShot(1000, &QCoreApplication::quit);
     else
         watcher.setFuture(FileHasher::sha256HexInBackground(path));
     QCoreApplication::exec();
+    run.longestStallMs = stalls.longestMs();
     return run;
 }
 

@@ -13,7 +13,3 @@ target_compile_definitions(test_shell_smoke PRIVATE
     VELO_BINARY="$<TARGET_FILE:velo>"
     GRAB_SCREEN="$<TARGET_FILE:grab_screen>"
     VELO_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
-
-# Under the AddressSanitizer preset: full stacks, so the Qt cache suppressions can match.
-set_property(TEST test_shell_views test_shell_controls APPEND PROPERTY ENVIRONMENT
-    "LSAN_OPTIONS=suppressions=${CMAKE_CURRENT_SOURCE_DIR}/shell/lsan.supp:fast_unwind_on_malloc=0")
