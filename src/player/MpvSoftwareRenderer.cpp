@@ -22,7 +22,9 @@ MpvSoftwareRenderer::~MpvSoftwareRenderer() {
 }
 
 bool MpvSoftwareRenderer::renderIfNeeded(QSize videoSize) {
-    if (!(mpv_render_context_update(_context) & MPV_RENDER_UPDATE_FRAME) || videoSize.isEmpty())
+    // Until the frame size is known the pending frame is left unclaimed: reading the update flag
+    // consumes it, and a paused engine would not announce the frame again.
+    if (videoSize.isEmpty() || !(mpv_render_context_update(_context) & MPV_RENDER_UPDATE_FRAME))
         return false;
     if (_frame.size() != videoSize)
         _frame = QImage(videoSize, QImage::Format_RGB32);

@@ -266,6 +266,7 @@ void VideoPlaybackComponent::handlePropertyChange(const mpv_event& event) {
         const int value = present ? static_cast<int>(*static_cast<int64_t*>(property->data)) : 0;
         (name == QLatin1String("dwidth") ? _frameWidth : _frameHeight) = value;
         checkOpened();
+        renderSoftwareFrame();
     } else if (name == QLatin1String("pause")) {
         if (present && _pauseRequestsInFlight == 0)
             setPlayingFlag(!*static_cast<int*>(property->data));

@@ -5,12 +5,15 @@
 #include <QQmlEngine>
 
 SnackBarHelper::SnackBarHelper(QObject* parent) : QObject(parent) {
+    // A coarse timer may end a message up to 5 % early; each stays its full period.
+    _timer.setTimerType(Qt::PreciseTimer);
     _timer.setSingleShot(true);
     connect(&_timer, &QTimer::timeout, this, [this] {
         _showing = false;
         emit currentChanged();
         showNext();
     });
+    _toastTimer.setTimerType(Qt::PreciseTimer);
     _toastTimer.setSingleShot(true);
     connect(&_toastTimer, &QTimer::timeout, this, [this] {
         _toastMessage.clear();
