@@ -25,7 +25,8 @@ Timing scaled(double divisor) {
                      &timing.toast,
                      &timing.linkSnackBar,
                      &timing.loadErrorSnackBar,
-                     &timing.playbackNotify};
+                     &timing.playbackNotify,
+                     &timing.transferStall};
     for (int* field : fields)
         *field = std::max(1, static_cast<int>(*field / divisor));
     return timing;

@@ -1,0 +1,120 @@
+// Kills a writer process with SIGKILL at random moments while it writes history rows or
+// preference entries, then checks that each file passes PRAGMA integrity_check and holds every
+// entry whose write was reported complete before the kill. VELO_KILL_ROUNDS and VELO_KILL_WRITES
+// set the number of kills and the writes per run (the kill-test script runs 200 of 1,000); the
+// figures go to the test's output.
+
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QtTest>
+#include <sqlite3.h>
+
+namespace {
+
+int setting(const char* name, int fallback) {
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+// The values of a one-column query, or the error text of SQLite as the only item.
+QStringList query(const QString& file, const char* sql) {
+    sqlite3* db = nullptr;
+    QStringList values;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != 0) {
+        values << QStringLiteral("cannot open: ") + QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return values;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != 0)
+        values << QString::fromUtf8(sqlite3_errmsg(db));
+    while (statement && sqlite3_step(statement) == SQLITE_ROW)
+        values << QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return values;
+}
+
+struct Store {
+    const char* mode;
+    QString file;
+    const char* names;
+};
+
+} // namespace
+
+class TestKillDurability : public QObject {
+    Q_OBJECT
+
+    QString writer() const {
+        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("kill_writer"));
+    }
+
+    // Runs the writer to its end once: how long `writes` writes take.
+    qint64 calibrate(const char* mode, int writes) {
+        QProcess process;
+        QElapsedTimer clock;
+        clock.start();
+        process.start(writer(), {QString::fromLatin1(mode), QStringLiteral("calibration"),
+                                 QString::number(writes)});
+        process.waitForFinished(600000);
+        return clock.elapsed();
+    }
+
+    void killRepeatedly(const Store& store) {
+        const int rounds = setting("VELO_KILL_ROUNDS", 4);
+        const int writes = setting("VELO_KILL_WRITES", 100);
+        const qint64 runMs = std::max<qint64>(20, calibrate(store.mode, writes));
+        const quint32 seed = QRandomGenerator::global()->generate();
+        QRandomGenerator random(seed);
+        QSet<QString> reported;
+        int killedMidway = 0;
+        for (int round = 0; round < rounds; ++round) {
+            QProcess process;
+            process.start(writer(), {QString::fromLatin1(store.mode),
+                                     QStringLiteral("r%1").arg(round), QString::number(writes)});
+            QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
+            const int killAfter = int(random.bounded(runMs));
+            if (!process.waitForFinished(killAfter)) {
+                process.kill();
+                ++killedMidway;
+            }
+            process.waitForFinished();
+            for (const QByteArray& line : process.readAllStandardOutput().split('\n')) {
+                if (line.startsWith("done "))
+                    reported.insert(QString::fromUtf8(line.mid(5)));
+            }
+            QCOMPARE(query(store.file, "PRAGMA integrity_check"), QStringList{"ok"});
+            const QStringList stored = query(store.file, store.names);
+            const QSet<QString> present(stored.begin(), stored.end());
+            const QSet<QString> lost = reported - present;
+            QVERIFY2(lost.isEmpty(), qPrintable(QStringList(lost.begin(), lost.end()).join(", ")));
+        }
+        qInfo("%s: %d runs of %d writes (%lld ms each), %d killed midway, seed %u, %lld writes "
+              "reported complete, none lost, integrity ok every time",
+              store.mode, rounds, writes, runMs, killedMidway, seed, qint64(reported.size()));
+    }
+
+private slots:
+    void historySurvivesKills() {
+        TempHome home;
+        killRepeatedly(
+            {"history", home.appFolder() + "/video_history.db", "SELECT path FROM video_history"});
+    }
+
+    void preferencesSurviveKills() {
+        TempHome home;
+        const QString file = QDir::homePath() + "/.config/Korvane/Velo/preferences.db";
+        killRepeatedly({"preferences", file, "SELECT key FROM preferences"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKillDurability)
+#include "test_kill_durability.moc"
