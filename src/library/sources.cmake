@@ -6,6 +6,7 @@ list(APPEND VELO_SOURCES
     library/HistoryRecord.cpp library/HistoryRecord.h
     library/InsertNormaliser.cpp library/InsertNormaliser.h
     library/MediaIdentifier.cpp library/MediaIdentifier.h
+    library/SanitizeFileName.cpp library/SanitizeFileName.h
     library/VideoBloc.cpp library/VideoBloc.h
     library/VideoBlocEvents.h
     library/VideoBlocStates.h
