@@ -1,3 +1,4 @@
+#include "core/AppFolders.h"
 #include "core/PreferencesStore.h"
 #include "core/Timing.h"
 #include "shell/LocalizationBloc.h"
@@ -48,9 +49,17 @@ class TestShellAccess : public QObject {
     QQuickItem* item(const char* name) const {
         return findVisible(sceneRoot(), QLatin1String(name));
     }
-    QObject* sheet(const char* name) const {
-        return sceneRoot()->findChild<QObject*>(QLatin1String(name));
+    // Popups are children of the item that declares them, not items of the scene.
+    static QObject* findObject(QQuickItem* from, const QString& name) {
+        if (auto* found = from->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+            return found;
+        for (QQuickItem* child : from->childItems()) {
+            if (QObject* found = findObject(child, name))
+                return found;
+        }
+        return nullptr;
     }
+    QObject* sheet(const char* name) const { return findObject(sceneRoot(), QLatin1String(name)); }
     bool sheetOpen(const char* name) const { return sheet(name)->property("opened").toBool(); }
     bool sheetGone(const char* name) const { return !sheet(name)->property("visible").toBool(); }
 
@@ -142,8 +151,8 @@ private slots:
             window->findChild<QObject*>(QStringLiteral("preferencesFolderMessage"))
                 ->property("text")
                 .toString();
-        QVERIFY2(message.contains(QStringLiteral("/dev/null/no-home/.config/Korvane/Velo")),
-                 qPrintable(message));
+        QVERIFY(AppFolders::configFolder().startsWith(QStringLiteral("/dev/null/no-home/")));
+        QVERIFY2(message.contains(AppFolders::configFolder()), qPrintable(message));
     }
 
     void openPreferencesShowTheApplication() {
@@ -156,7 +165,7 @@ private slots:
         QCOMPARE(_window->objectName(), QStringLiteral("mainWindow"));
         QVERIFY(QTest::qWaitForWindowExposed(_window));
         QTRY_VERIFY(item("home"));
-        QTRY_VERIFY(!sceneRoot()->findChild<QObject*>("stack")->property("busy").toBool());
+        QTRY_VERIFY(!item("stack")->property("busy").toBool());
     }
 
     void textsStayLegibleAndNeverShrink() {
@@ -187,7 +196,7 @@ private slots:
         resize(1440, 900);
         showTab(2);
         QCOMPARE(item("languagesRow")
-                     ->findChild<QQuickItem*>()
+                     ->findChild<QQuickItem*>(QStringLiteral("rowLabel"))
                      ->property("font")
                      .value<QFont>()
                      .pixelSize(),
@@ -219,6 +228,8 @@ private slots:
 
         LocalizationBloc::instance().changeLanguage(QStringLiteral("ar"));
         QTRY_VERIFY(LocalizationBloc::instance().locale() == QStringLiteral("ar"));
+        icons.clear();
+        gather(sceneRoot());
         for (QQuickItem* icon : icons) {
             const bool arrow = icon->property("source").toString().contains("arrow_right");
             QTRY_COMPARE(icon->property("mirror").toBool(), arrow);

@@ -301,6 +301,8 @@ private slots:
         qputenv("PATH", bin.path().toUtf8() + ':' + oldPath);
 
         SnackBarHelper& snackBars = SnackBarHelper::instance();
+        // The message of the row before has gone, so this row's shows at once.
+        QTRY_VERIFY(!snackBars.showing());
         QSignalSpy shown(&snackBars, &SnackBarHelper::shown);
         const auto outcome = runTask(LinkOpener::open(QUrl(QString::fromUtf8(address))));
         qputenv("PATH", oldPath);

@@ -95,7 +95,6 @@ Rectangle {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 44
                 label: Tr.t("account_save")
-                isDisabled: account.busy
                 onPressed: account.save(emailField.text, keyField.text)
             }
             CustomCupertinoButton {
@@ -105,7 +104,6 @@ Rectangle {
                 label: Tr.t("account_forget")
                 color: Theme.color("greyButtonColor")
                 textColor: Theme.color("titleTextColor")
-                isDisabled: account.busy
                 onPressed: account.forget()
             }
         }

@@ -42,6 +42,7 @@ Rectangle {
             color: Theme.color("titleTextColor")
         }
         Label {
+            objectName: "rowLabel"
             Layout.fillWidth: true
             text: Tr.t(row.labelKey)
             horizontalAlignment: Text.AlignLeft
