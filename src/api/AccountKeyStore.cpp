@@ -30,8 +30,8 @@ QCoro::Task<StoredKey> AccountKeyStore::read() {
     co_await runKeychainJob(job);
     if (job.error() == QKeychain::NoError)
         co_return StoredKey{job.textData(), KeyPlace::Keychain};
-    if (job.error() != QKeychain::EntryNotFound)
-        logKeychainFailure("read", job);
+    // Any other answer (no entry, no keychain service) leaves the plain entry; the request logs
+    // stay as they were, and the account card shows where the key lives.
 
     const std::optional<QString> plain = PreferencesStore::instance().getString(plainEntry);
     if (!plain || plain->isEmpty())
