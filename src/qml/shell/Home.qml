@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Velo
 
 // The three tab pages side by side, moved only by TabsCubit's page controller (never by swipe,
@@ -34,6 +35,22 @@ Rectangle {
                 active: Math.abs(offset) < 2
                 visible: Math.abs(offset) < 1
                 sourceComponent: modelData
+            }
+        }
+    }
+
+    // Snack bars rise above the tab bar instead of covering it.
+    readonly property real snackBarInset: bar.height
+
+    // Ctrl+1, Ctrl+2 and Ctrl+3 pick the tabs while Home is the screen on top.
+    Repeater {
+        model: 3
+        Item {
+            required property int index
+            Shortcut {
+                sequence: "Ctrl+" + (index + 1)
+                enabled: home.StackView.status === StackView.Active
+                onActivated: TabsCubit.controlTab(index)
             }
         }
     }
