@@ -1,4 +1,5 @@
 #include "AwaitTask.h"
+#include "api/MyHttpOverrides.h"
 #include "core/Timing.h"
 #include "library/CinemaTabState.h"
 #include "library/VideoBloc.h"
@@ -48,40 +49,28 @@ class TestCinemaTab : public QObject {
     QQuickItem* item(const char* name) const {
         return findItem(_window->contentItem(), QLatin1String(name));
     }
-    QList<QQuickItem*> items(const char* name) const {
-        QList<QQuickItem*> found;
-        QList<QQuickItem*> pending{_window->contentItem()};
-        while (!pending.isEmpty()) {
-            QQuickItem* next = pending.takeFirst();
-            if (next->objectName() == QLatin1String(name) && next->isVisible() && next->width() > 0)
-                found.append(next);
-            pending.append(next->childItems());
-        }
-        return found;
-    }
     CinemaTabState* state() const {
         return _root->findChild<CinemaTabState*>(QStringLiteral("cinemaState"));
     }
     QQuickItem* list() const { return item("cinemaList"); }
     int rowCount() const { return list()->property("count").toInt(); }
-    // Top to bottom (delegates are not kept in the order of their rows).
-    QStringList rowTitles() const {
-        QList<std::pair<qreal, QString>> placed;
-        for (QQuickItem* title : items("rowTitle"))
-            placed.append({title->mapToScene(QPointF()).y(), title->property("text").toString()});
-        std::sort(placed.begin(), placed.end());
-        QStringList titles;
-        for (const auto& [y, text] : placed)
-            titles.append(text);
-        return titles;
+    // The delegate of a row (pooled delegates of removed rows are not among them).
+    QQuickItem* row(int index) const {
+        QQuickItem* found = nullptr;
+        QMetaObject::invokeMethod(list(), "itemAtIndex", Q_RETURN_ARG(QQuickItem*, found),
+                                  Q_ARG(int, index));
+        return found;
     }
-    QQuickItem* topRow() const {
-        QQuickItem* top = nullptr;
-        for (QQuickItem* area : items("rowArea")) {
-            if (!top || area->mapToScene(QPointF()).y() < top->mapToScene(QPointF()).y())
-                top = area;
-        }
-        return top;
+    QQuickItem* rowPart(int index, const char* name) const {
+        QQuickItem* delegate = row(index);
+        return delegate ? delegate->findChild<QQuickItem*>(QLatin1String(name)) : nullptr;
+    }
+    QStringList rowTitles() const {
+        QStringList titles;
+        for (int i = 0; i < rowCount(); ++i)
+            if (QQuickItem* title = rowPart(i, "rowTitle"))
+                titles.append(title->property("text").toString());
+        return titles;
     }
     void click(QQuickItem* target) const {
         QVERIFY(target);
@@ -112,7 +101,8 @@ class TestCinemaTab : public QObject {
             QTest::qWait(2);
         }
     }
-    void openTab() {
+    // False (with the reason logged) when the page did not come up with a loaded library.
+    bool openTab() {
         QQmlComponent host(_engine.get());
         host.setData(R"(
 import QtQuick
@@ -127,23 +117,34 @@ ApplicationWindow {
 )",
                      QUrl());
         _root.reset(host.create());
-        QVERIFY2(_root, qPrintable(host.errorString()));
+        if (!_root) {
+            qWarning() << host.errorString();
+            return false;
+        }
         _window = qobject_cast<QQuickWindow*>(_root.get());
-        QVERIFY(QTest::qWaitForWindowExposed(_window));
-        QTRY_COMPARE(VideoBloc::instance().kind(), VideoBloc::StateKind::Loaded);
+        return QTest::qWaitForWindowExposed(_window) && QTest::qWaitFor([] {
+                   return VideoBloc::instance().kind() == VideoBloc::StateKind::Loaded;
+               });
     }
 
 private slots:
     void initTestCase() {
         Timing::setScale(10);
-        _engine = std::make_unique<QQmlEngine>();
-        _engine->addImportPath(QStringLiteral("qrc:/"));
+        // No such folder: the fallback pictures are read as missing files and fail at once.
+        qputenv("VELO_CONTENT_BASE_URL", "/nonexistent");
     }
 
-    void init() { _home = std::make_unique<TempHome>(); }
+    // A fresh engine per home: its network cache lives in the home's cache folder.
+    void init() {
+        _home = std::make_unique<TempHome>();
+        _engine = std::make_unique<QQmlEngine>();
+        _engine->addImportPath(QStringLiteral("qrc:/"));
+        MyHttpOverrides::install(_engine.get());
+    }
 
     void cleanup() {
         _root.reset();
+        _engine.reset();
         _window = nullptr;
         awaitTask(database().closeConnection());
         _home.reset();
@@ -171,7 +172,7 @@ private slots:
         QTest::addColumn<QVariant>("isVideo");
         QTest::addColumn<QVariant>("thumbnail");
         QTest::addColumn<QUrl>("source");
-        const QUrl fallback(QStringLiteral("https://content.korvane.com/public/x.png"));
+        const QUrl fallback = QUrl::fromLocalFile(QStringLiteral("/nonexistent/public/x.png"));
         QTest::newRow("local picture")
             << QVariant(1) << QVariant("/m/t.jpg") << QUrl::fromLocalFile("/m/t.jpg");
         QTest::newRow("network picture") << QVariant(1) << QVariant("https://i.example/t.jpg")
@@ -190,7 +191,7 @@ private slots:
     }
 
     void emptyLibraryInvitesAnImport() {
-        openTab();
+        QVERIFY(openTab());
         QVERIFY(item("cinemaEmpty"));
         QCOMPARE(item("noContent")->property("text").toString(),
                  QStringLiteral("Nothing here yet"));
@@ -203,7 +204,7 @@ private slots:
 
     void oneEntryShowsTwice() {
         addRows({entry("Only clip", "/m/only.mp4")});
-        openTab();
+        QVERIFY(openTab());
         QTRY_COMPARE(rowCount(), 1);
         QCOMPARE(item("continueWatchingTitle")->property("text").toString(),
                  QStringLiteral("Only clip"));
@@ -217,7 +218,7 @@ private slots:
     void searchesAndClears() {
         addRows({entry("Garden party", "/m/g.mp4"), entry("Birthday", "/m/b.mp4"),
                  entry("Holiday in Rome", "/m/h.mp4")});
-        openTab();
+        QVERIFY(openTab());
         QTRY_COMPARE(rowCount(), 3);
         QVERIFY(!item("clearSearch"));
         click(item("searchField"));
@@ -248,20 +249,15 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.close();
         addRows({entry("Holiday in Paris", "/m/p.mp4"), entry("Holiday in Rome", media)});
-        openTab();
+        QVERIFY(openTab());
         click(item("searchField"));
         type(QStringLiteral("holiday"));
         QTRY_COMPARE(rowCount(), 2);
         QTRY_COMPARE(rowTitles().size(), 2);
 
         QSignalSpy shown(&SnackBarHelper::instance(), &SnackBarHelper::shown);
-        QList<QQuickItem*> deletes = items("deleteButton");
-        QQuickItem* romeDelete = nullptr;
-        for (QQuickItem* button : deletes) {
-            if (button->parentItem()->parentItem()->property("path").toString() == media)
-                romeDelete = button;
-        }
-        click(romeDelete);
+        const int rome = row(0)->property("path").toString() == media ? 0 : 1;
+        click(rowPart(rome, "deleteButton"));
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().first().toString(), QStringLiteral("Deleted"));
         QCOMPARE(SnackBarHelper::instance().icon(), QStringLiteral("delete"));
@@ -319,14 +315,14 @@ private slots:
                  played});
         if (int watched = played.value("watch_time").toInt())
             awaitTask(database().updateVideoWatchTime(played.path(), watched));
-        openTab();
+        QVERIFY(openTab());
         QTRY_COMPARE(rowCount(), 2);
         QTRY_COMPARE(rowTitles().size(), 2);
 
         QSignalSpy pushes(&NavigationManager::instance(), &NavigationManager::pushRequested);
         StdoutCapture log;
         // The row just played or watched is on top; the card plays it too.
-        click(topRow());
+        click(rowPart(0, "rowArea"));
         QTRY_COMPARE(pushes.size(), 1);
         QCOMPARE(pushes.first().at(0).toUrl(),
                  QUrl(QStringLiteral("qrc:/Velo/qml/player/VideoPlayerScreen.qml")));
@@ -348,18 +344,18 @@ private slots:
         FakeMediaService service;
         QVERIFY(service.listen());
         QTemporaryDir pictures;
-        const QString picture = pictures.filePath("thumb.png");
+        const QString file = pictures.filePath("thumb.png");
         QImage image(32, 18, QImage::Format_RGB32);
         image.fill(Qt::red);
-        QVERIFY(image.save(picture));
-        service.setReply("/https/thumb.png", FakeReply::file(picture, "image/png"));
+        QVERIFY(image.save(file));
+        service.setReply("/https/thumb.png", FakeReply::file(file, "image/png"));
         // The address holds "https", so it is fetched over the network.
         addRows({entry("Remote", "/m/r.mp4",
                        {{"thumbnail", QString(service.baseUrl() + "/https/thumb.png")}})});
-        openTab();
+        QVERIFY(openTab());
         QTRY_COMPARE(rowCount(), 1);
-        QTRY_COMPARE(items("thumbnailPicture").size(), 2);
-        QVERIFY(!item("thumbnailFallback"));
+        QTRY_VERIFY(rowPart(0, "thumbnailPicture"));
+        QTRY_COMPARE(rowPart(0, "thumbnailPicture")->property("status").toInt(), 1); // Ready
         QVERIFY(!service.requestsTo("/https/thumb.png").isEmpty());
         QTRY_VERIFY(
             !QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/images")
@@ -369,7 +365,7 @@ private slots:
 
     void focusLeavesWithTheTab() {
         addRows({entry("Clip", "/m/c.mp4")});
-        openTab();
+        QVERIFY(openTab());
         QTRY_VERIFY(item("searchField"));
         StdoutCapture log;
         click(item("searchField"));
@@ -387,7 +383,7 @@ private slots:
             many.append(
                 entry(QStringLiteral("Clip %1").arg(i), QStringLiteral("/m/%1.mp4").arg(i)));
         addRows(many);
-        openTab();
+        QVERIFY(openTab());
         QTRY_COMPARE(rowCount(), 40);
         QVERIFY(!state()->scrollbarVisible());
         QQuickItem* view = list();

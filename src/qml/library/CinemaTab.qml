@@ -39,7 +39,8 @@ FocusScope {
         objectName: "cinemaList"
         anchors.fill: parent
         anchors.leftMargin: tab.sideMargin
-        anchors.rightMargin: tab.sideMargin
+        // The scrollbar has the right margin to itself, so it never covers a row's button.
+        anchors.rightMargin: Math.max(tab.sideMargin, scrollBar.width)
         clip: true
         boundsBehavior: Flickable.StopAtBounds
         spacing: ScreenScale.h(16)
@@ -55,7 +56,12 @@ FocusScope {
         onMovementStarted: cinemaState.showScrollbar()
 
         ScrollBar.vertical: ThinScrollBar {
+            id: scrollBar
             objectName: "cinemaScrollBar"
+            parent: tab
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
+            anchors.right: parent.right
             forceVisible: cinemaState.scrollbarVisible
             thumbColor: Theme.color(Theme.isDark ? "lessGrayColor" : "grayColor")
             onPressedChanged: cinemaState.showScrollbar()
@@ -140,7 +146,6 @@ FocusScope {
         id: emptySection
         CinemaEmptyState {
             objectName: "cinemaEmpty"
-            onImportRequested: MediaImport.pickAndSaveMedia(Theme.isDark)
         }
     }
 
@@ -198,12 +203,11 @@ FocusScope {
                             searchBar.text = ""
                             cinemaState.performFuzzySearch("")
                         }
-                        contentItem: TintedIcon {
-                            implicitWidth: ScreenScale.h(20)
-                            implicitHeight: ScreenScale.h(20)
-                            source: "qrc:/assets/clear.svg"
-                            color: Theme.color("searchPlaceholderColor")
-                        }
+                        display: AbstractButton.IconOnly
+                        icon.source: "qrc:/assets/clear.svg"
+                        icon.color: Theme.color("searchPlaceholderColor")
+                        icon.width: ScreenScale.h(20)
+                        icon.height: ScreenScale.h(20)
                     }
                 }
             }

@@ -82,13 +82,12 @@ Rectangle {
             objectName: "deleteButton"
             Layout.alignment: Qt.AlignVCenter
             Accessible.name: "Delete"
+            display: AbstractButton.IconOnly
+            icon.source: "qrc:/assets/delete.svg"
+            icon.color: "#F44336"
+            icon.width: ScreenScale.h(24)
+            icon.height: ScreenScale.h(24)
             onClicked: row.deleteRequested(row.path)
-            contentItem: TintedIcon {
-                implicitWidth: ScreenScale.h(24)
-                implicitHeight: ScreenScale.h(24)
-                source: "qrc:/assets/delete.svg"
-                color: "#F44336"
-            }
             background: null
         }
     }
