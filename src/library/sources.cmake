@@ -1,6 +1,8 @@
 # Files of this subsystem are appended to VELO_SOURCES and VELO_QML_FILES here.
 list(APPEND VELO_SOURCES
     library/Background.h
+    library/BitapMatcher.cpp library/BitapMatcher.h
+    library/CinemaTabState.cpp library/CinemaTabState.h
     library/DatabaseThread.cpp library/DatabaseThread.h
     library/DirectoryHelper.cpp library/DirectoryHelper.h
     library/FolderProcedures.cpp library/FolderProcedures.h
@@ -11,6 +13,7 @@ list(APPEND VELO_SOURCES
     library/SqliteError.cpp library/SqliteError.h
     library/SqliteStatement.cpp library/SqliteStatement.h
     library/SqliteTransaction.cpp library/SqliteTransaction.h
+    library/TitleSearch.cpp library/TitleSearch.h
     library/VideoBloc.cpp library/VideoBloc.h
     library/VideoBlocEvents.h
     library/VideoBlocStates.h
@@ -18,4 +21,12 @@ list(APPEND VELO_SOURCES
     library/VideoHistorySchema.cpp library/VideoHistorySchema.h
     library/VideoHistoryTable.cpp library/VideoHistoryTable.h
     library/VideoListModel.cpp library/VideoListModel.h
+)
+
+list(APPEND VELO_QML_FILES
+    qml/library/CinemaEmptyState.qml
+    qml/library/CinemaTab.qml
+    qml/library/ContinueWatchingCard.qml
+    qml/library/VideoHistoryRow.qml
+    qml/library/VideoThumbnail.qml
 )

@@ -158,10 +158,10 @@ private slots:
 
         click(item("navItem1"));
         QTRY_COMPARE(pages->page(), 1.0);
-        QVERIFY(item("cinemaPage")->property("isVisible").toBool());
+        QVERIFY(item("cinemaTab")->property("isVisible").toBool());
         click(item("navItem2"));
         QTRY_COMPARE(pages->page(), 2.0);
-        QVERIFY(!item("cinemaPage")->property("isVisible").toBool());
+        QVERIFY(!item("cinemaTab")->property("isVisible").toBool());
     }
 
     void sheetsCloseWithoutAChoice() {

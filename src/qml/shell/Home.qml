@@ -32,7 +32,8 @@ Rectangle {
                 x: (pages.LayoutMirroring.enabled ? -offset : offset) * pages.width
                 width: pages.width
                 height: pages.height
-                active: Math.abs(offset) < 2
+                // The cinema page asks to stay built.
+                active: index === 1 || Math.abs(offset) < 2
                 visible: Math.abs(offset) < 1
                 sourceComponent: modelData
             }
@@ -67,12 +68,10 @@ Rectangle {
         HomeTab {}
     }
 
-    // The cinema tab arrives with the media library; its page is kept empty until then.
     Component {
         id: cinemaPage
-        Item {
-            objectName: "cinemaPage"
-            property bool isVisible: TabsCubit.state === 1
+        CinemaTab {
+            isVisible: TabsCubit.state === 1
         }
     }
 
