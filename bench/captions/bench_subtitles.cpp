@@ -2,8 +2,8 @@
 // the timeline lookup alone, and the plain scan from the start of the list that parses every
 // caption's times, for comparison), and the balancing of a 20-word caption.
 //
-//   QT_QPA_PLATFORM=offscreen bench_captions_subtitles --benchmark_repetitions=9 \
-//       --benchmark_report_aggregates_only=true
+//   QT_QPA_PLATFORM=offscreen bench_captions_subtitles
+//       --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include "captions/CaptionTimeline.h"
 #include "captions/SubtitleLineBalancer.h"
 #include "captions/SubtitleTiming.h"

@@ -1,5 +1,6 @@
 # Files of this subsystem are appended to VELO_SOURCES and VELO_QML_FILES here.
 list(APPEND VELO_SOURCES
+    api/AccountKeyStore.cpp api/AccountKeyStore.h
     api/BaseAPI.cpp api/BaseAPI.h
     api/CaptionAPI.cpp api/CaptionAPI.h
     api/GeneratedCaption.cpp api/GeneratedCaption.h
@@ -8,6 +9,7 @@ list(APPEND VELO_SOURCES
     api/HttpTransport.cpp api/HttpTransport.h
     api/JsonReading.cpp api/JsonReading.h
     api/KeepAlive.cpp api/KeepAlive.h
+    api/KeychainJob.cpp api/KeychainJob.h
     api/LanguageSupportApi.cpp api/LanguageSupportApi.h
     api/MultipartBody.cpp api/MultipartBody.h
     api/MyHttpOverrides.cpp api/MyHttpOverrides.h

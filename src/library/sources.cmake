@@ -1,12 +1,15 @@
 # Files of this subsystem are appended to VELO_SOURCES and VELO_QML_FILES here.
 list(APPEND VELO_SOURCES
     library/AppFileRemoval.cpp library/AppFileRemoval.h
+    library/BitapMatcher.cpp library/BitapMatcher.h
+    library/CinemaTabState.cpp library/CinemaTabState.h
     library/DirectoryHelper.cpp library/DirectoryHelper.h
     library/FolderProcedures.cpp library/FolderProcedures.h
     library/HistoryRecord.cpp library/HistoryRecord.h
     library/InsertNormaliser.cpp library/InsertNormaliser.h
     library/MediaIdentifier.cpp library/MediaIdentifier.h
     library/SanitizeFileName.cpp library/SanitizeFileName.h
+    library/TitleSearch.cpp library/TitleSearch.h
     library/VideoBloc.cpp library/VideoBloc.h
     library/VideoBlocEvents.h
     library/VideoBlocStates.h
@@ -14,4 +17,12 @@ list(APPEND VELO_SOURCES
     library/VideoHistorySchema.cpp library/VideoHistorySchema.h
     library/VideoHistoryTable.cpp library/VideoHistoryTable.h
     library/VideoListModel.cpp library/VideoListModel.h
+)
+
+list(APPEND VELO_QML_FILES
+    qml/library/CinemaEmptyState.qml
+    qml/library/CinemaTab.qml
+    qml/library/ContinueWatchingCard.qml
+    qml/library/VideoHistoryRow.qml
+    qml/library/VideoThumbnail.qml
 )
