@@ -1,7 +1,9 @@
 # Files of this subsystem are appended to VELO_SOURCES and VELO_QML_FILES here.
 list(APPEND VELO_SOURCES
     api/BaseAPI.cpp api/BaseAPI.h
+    api/CancelToken.cpp api/CancelToken.h
     api/CaptionAPI.cpp api/CaptionAPI.h
+    api/FileDownload.cpp api/FileDownload.h
     api/GeneratedCaption.cpp api/GeneratedCaption.h
     api/HttpReply.cpp api/HttpReply.h
     api/HttpResponseReader.cpp api/HttpResponseReader.h

@@ -5,3 +5,9 @@ velo_add_test(test_history_database library/test_history_database.cpp library/Aw
 velo_add_test(test_video_bloc library/test_video_bloc.cpp library/AwaitTask.h
     library/ReadOnlyFile.h)
 velo_add_test(test_sanitize_file_name library/test_sanitize_file_name.cpp)
+velo_add_test(test_media_import library/test_media_import.cpp library/AwaitTask.h
+    library/ImportFixture.h)
+target_link_libraries(test_media_import PRIVATE velo_player_test_support)
+velo_add_test(test_download_names library/test_download_names.cpp)
+velo_add_test(test_youtube_downloader library/test_youtube_downloader.cpp library/AwaitTask.h
+    library/ImportFixture.h)

@@ -93,7 +93,11 @@ ApplicationWindow {
         SnackBarHost {
             anchors.fill: parent
         }
+
+        WaitingDialogHost {}
     }
+
+    MediaPickerHost {}
 
     Component {
         id: splashComponent
