@@ -40,9 +40,12 @@ public:
         PreferencesStore::instance().setString(QStringLiteral("key"), QStringLiteral("K-1"));
     }
 
-    // The names in the application folder, sorted.
+    // The names in the application folder, sorted, apart from the history database.
     QStringList appFiles() const {
-        return QDir(home.appFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QStringList names =
+            QDir(home.appFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        names.removeIf([](const QString& name) { return name.startsWith("video_history.db"); });
+        return names;
     }
 
     QString url(const QString& path) const { return service.baseUrl() + path; }

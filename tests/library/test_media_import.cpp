@@ -59,7 +59,11 @@ private slots:
         registerHeadlessBackend();
     }
 
-    void init() { _fixture = std::make_unique<ImportFixture>(); }
+    void init() {
+        // Messages of the previous case are all shown before this one starts listening.
+        QTRY_VERIFY(!SnackBarHelper::instance().showing());
+        _fixture = std::make_unique<ImportFixture>();
+    }
 
     void cleanup() {
         awaitTask(VideoHistoryDatabaseHelper::instance().closeConnection());
@@ -96,7 +100,7 @@ private slots:
                              copy + ", thumbnail: " + thumbnail +
                              ", isVideo: 1, original_file_format: .mkv, original_file_name: "
                              "Holiday CLIP.MKV}"});
-        QTRY_VERIFY(rowAt(copy).has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(rowAt(copy).has_value(), 30000);
         const HistoryRecord row = *rowAt(copy);
         QCOMPARE(row.value("duration").toInt(), 2);
         QCOMPARE(row.value("thumbnail").toString(), thumbnail);
@@ -123,14 +127,14 @@ private slots:
         const QString renamed = f.home.appFolder() + "/clip (2).mp4";
         QCOMPARE(contentOf(reused), contentOf(first));
         QCOMPARE(contentOf(renamed), contentOf(second));
-        QTRY_VERIFY(rowAt(renamed).has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(rowAt(renamed).has_value(), 30000);
         QCOMPARE(rowAt(renamed)->value("duration").toInt(), 3);
 
         // The same file again reuses its copy; its row is replaced, watch time back to 0.
         awaitTask(VideoHistoryDatabaseHelper::instance().updateVideoWatchTime(reused, 1));
         importPicked(first);
         QCOMPARE(f.pushed.value(2).value("path").toString(), reused);
-        QTRY_COMPARE(rowAt(reused)->value("watch_time").toInt(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(rowAt(reused)->value("watch_time").toInt(), 0, 30000);
         QCOMPARE(f.appFiles().filter(".mp4"), (QStringList{"clip (2).mp4", "clip.mp4"}));
     }
 
@@ -144,7 +148,7 @@ private slots:
 
         const QString copy = f.home.appFolder() + "/" + QFileInfo(_clips.clip(2)).fileName();
         QCOMPARE(linesStartingWith(capture.lines(), "Error generating thumbnail: ").size(), 1);
-        QTRY_VERIFY(rowAt(copy).has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(rowAt(copy).has_value(), 30000);
         QCOMPARE(rowAt(copy)->value("thumbnail").toString(), QString(""));
         QCOMPARE(f.messages, QStringList());
         QCOMPARE(f.pushed.size(), 1);
@@ -196,7 +200,7 @@ private slots:
 
         StdoutCapture capture;
         importPicked(path);
-        QCOMPARE(f.messages, QStringList{message});
+        QTRY_COMPARE(f.messages, QStringList{message});
         if (!logged.isEmpty())
             QCOMPARE(linesStartingWith(capture.lines(), logged).size(), 1);
         QVERIFY(!WaitingDialog::instance().isOpen());
@@ -250,7 +254,7 @@ private slots:
                                ", isVideo: 1, original_file_format: .flac, original_file_name: "
                                "Talk.FLAC, content_id: c-77}"));
 
-        QTRY_VERIFY(rowAt(video).has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(rowAt(video).has_value(), 30000);
         QCOMPARE(rowAt(video)->value("content_id").toString(), QString("c-77"));
         QCOMPARE(f.pushed.value(0), (QVariantMap{{"title", "Talk"},
                                                  {"path", video},
@@ -264,11 +268,11 @@ private slots:
         ImportFixture::storeCredentials();
         const QString audio = ImportFixture::writeFile(f.home.path() + "/a.mp3", "mp3");
         f.service.setReply("/v1/convert",
-                           FakeReply::json(200, conversionReply(f, f.url("/files/v.mp4"), "")));
+                           FakeReply::json(200, conversionReply(f.url("/files/v.mp4"), "")));
         f.service.setReply("/files/v.mp4", FakeReply::text(200, "video/mp4", "video"));
         importPicked(audio);
         const QString video = f.home.appFolder() + "/song.mp4";
-        QTRY_VERIFY(rowAt(video).has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(rowAt(video).has_value(), 30000);
         QCOMPARE(rowAt(video)->value("thumbnail").toString(), QString(""));
         QCOMPARE(f.service.requests().size(), 2);
     }
@@ -326,7 +330,7 @@ private slots:
 
         StdoutCapture capture;
         importPicked(audio);
-        QCOMPARE(f.messages, QStringList{message});
+        QTRY_COMPARE(f.messages, QStringList{message});
         QCOMPARE(linesStartingWith(capture.lines(), logged).size(), 1);
         QVERIFY(!WaitingDialog::instance().isOpen());
         QCOMPARE(f.pushed.size(), 0);

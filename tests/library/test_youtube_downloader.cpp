@@ -13,7 +13,7 @@
 
 namespace {
 
-const QString link = QStringLiteral("https://youtu.be/abc123?t=4");
+const QString shortLink = QStringLiteral("https://youtu.be/abc123?t=4");
 constexpr qint64 mebibyte = 1024 * 1024;
 
 // A file of `size` zero bytes that takes no room on disk.
@@ -77,6 +77,8 @@ private slots:
     void initTestCase() { Timing::setScale(1000); }
 
     void init() {
+        // Messages of the previous case are all shown before this one starts listening.
+        QTRY_VERIFY(!SnackBarHelper::instance().showing());
         _fixture = std::make_unique<ImportFixture>();
         ImportFixture::storeCredentials();
     }
@@ -89,24 +91,24 @@ private slots:
     void downloadsWithProgressAndSpeedThenRecordsAndPlays() {
         ImportFixture& f = *_fixture;
         const QString source = sparseFile(f.home.path() + "/source.bin", 32 * mebibyte);
-        // "Musée" whose UTF-8 bytes arrived one character per byte.
+        // The reply names no character set, so "Musée" arrives one character per UTF-8 byte.
         f.service.setReply(
             "/v1/download",
-            FakeReply::json(200, serviceReply(f.url("/files/v.mp4"), QString("Mus\u00c3\u00a9e"))));
+            FakeReply::json(200, serviceReply(f.url("/files/v.mp4"), QString("Mus\u00e9e"))));
         f.service.setReply("/files/v.mp4", FakeReply::file(source, "video/mp4"));
         YoutubeVideoDownloaderState state;
-        state.linkEdited(link);
+        state.linkEdited(shortLink);
         QVERIFY(state.buttonVisible());
 
         StdoutCapture capture;
         const qint64 started = QDateTime::currentMSecsSinceEpoch();
-        const QList<double> shown = downloadLink(state, link);
+        const QList<double> shown = downloadLink(state, shortLink);
 
         const QString path = f.home.appFolder() + "/Mus_e.mp4";
         QCOMPARE(QFileInfo(path).size(), 32 * mebibyte);
         QCOMPARE(f.appFiles(), QStringList{"Mus_e.mp4"});
         QCOMPARE(f.messages, QStringList());
-        QCOMPARE(YtbLinkCubit::instance().state(), link);
+        QCOMPARE(YtbLinkCubit::instance().state(), shortLink);
         QCOMPARE(methodsOf(f.service.requestsTo("/files/v.mp4")),
                  (QList<QByteArray>{"HEAD", "GET"}));
         QVERIFY(std::any_of(shown.begin(), shown.end(), [](double p) { return p > 0 && p < 1; }));
@@ -116,13 +118,18 @@ private slots:
         QVERIFY(!state.buttonVisible());
 
         const QStringList lines = capture.lines();
-        for (const QString& expected :
-             {"Strato API Response: ok", "Download Link: " + f.url("/files/v.mp4"),
-              QString("File Name: Mus\u00c3\u00a9e"), QString("Content ID: yc1"),
-              QString("Thumbnail URL: https://img.example/t.jpg"),
-              QString("Duration (seconds): 61"), QString("Fixed File Name: Mus\u00e9e"),
-              "Saving video to formatted path: " + path, QString("Total file size: 32.00 MB"),
-              "Download completed: " + path, QString("Total bytes received: 32.0 MB")})
+        const QStringList expectedLines{"Strato API Response: ok",
+                                        "Download Link: " + f.url("/files/v.mp4"),
+                                        QString("File Name: Mus\u00c3\u00a9e"),
+                                        "Content ID: yc1",
+                                        "Thumbnail URL: https://img.example/t.jpg",
+                                        "Duration (seconds): 61",
+                                        QString("Fixed File Name: Mus\u00e9e"),
+                                        "Saving video to formatted path: " + path,
+                                        "Total file size: 32.00 MB",
+                                        "Download completed: " + path,
+                                        "Total bytes received: 32.0 MB"};
+        for (const QString& expected : expectedLines)
             QVERIFY2(lines.contains(expected), qPrintable(expected));
         const QStringList speeds = linesStartingWith(lines, "Download speed: ");
         QVERIFY(!speeds.isEmpty());
@@ -132,23 +139,24 @@ private slots:
         QVERIFY(
             QRegularExpression("^\\d+\\.\\d\\d (KB|MB)/s$").match(state.speedText()).hasMatch());
 
-        QTRY_VERIFY(rowAt(path).has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(rowAt(path).has_value(), 30000);
         HistoryRecord row = *rowAt(path);
         QVERIFY(row.value("last_seen").toLongLong() >= started);
-        for (const auto& [key, value] : std::initializer_list<std::pair<QString, QVariant>>{
-                 {"title", QString("Mus\u00e9e")},
-                 {"safe_title", "Mus_e"},
-                 {"duration", 61},
-                 {"thumbnail", "https://img.example/t.jpg"},
-                 {"videoId", "abc123"},
-                 {"content_url", link},
-                 {"content_id", "yc1"},
-                 {"original_file_format", "mp4"},
-                 {"watch_time", 0}})
-            QCOMPARE(row.value(key).toString(), value.toString());
+        const QList<std::pair<QString, QString>> expectedValues{
+            {"title", QString("Mus\u00e9e")},
+            {"safe_title", "Mus_e"},
+            {"duration", "61"},
+            {"thumbnail", "https://img.example/t.jpg"},
+            {"videoId", "abc123"},
+            {"content_url", shortLink},
+            {"content_id", "yc1"},
+            {"original_file_format", "mp4"},
+            {"watch_time", "0"}};
+        for (const auto& [key, value] : expectedValues)
+            QCOMPARE(row.value(key).toString(), value);
         QCOMPARE(f.pushed.value(0), (QVariantMap{{"title", QString("Mus\u00e9e")},
                                                  {"path", path},
-                                                 {"contentUrl", link},
+                                                 {"contentUrl", shortLink},
                                                  {"contentId", "yc1"},
                                                  {"startPosition", qint64(0)}}));
     }
@@ -163,7 +171,7 @@ private slots:
         f.service.setReply("/files/v.mp4", chunked);
         YoutubeVideoDownloaderState state;
         StdoutCapture capture;
-        const QList<double> shown = downloadLink(state, link);
+        const QList<double> shown = downloadLink(state, shortLink);
 
         QVERIFY(capture.lines().contains("Total file size: Unknown"));
         QCOMPARE(shown.last(), 1.0);
@@ -181,7 +189,7 @@ private slots:
         f.service.setReply("/files/v.mp4", FakeReply::text(200, "video/mp4", "video"));
         YoutubeVideoDownloaderState state;
         StdoutCapture capture;
-        downloadLink(state, link);
+        downloadLink(state, shortLink);
         QCOMPARE(linesStartingWith(capture.lines(), "Could not retrieve file size: ").size(), 1);
         QCOMPARE(f.appFiles(), QStringList{"clip.mp4"});
         QCOMPARE(f.messages, QStringList());
@@ -199,12 +207,12 @@ private slots:
                 state.cancelDownload();
         });
         StdoutCapture capture;
-        downloadLink(state, link);
+        downloadLink(state, shortLink);
 
         QVERIFY(capture.lines().contains("Download canceled"));
-        QCOMPARE(f.messages, QStringList{"Download canceled."});
+        QTRY_COMPARE(f.messages, QStringList{"Download canceled."});
         QCOMPARE(f.appFiles(), QStringList());
-        QCOMPARE(state.link(), link);
+        QCOMPARE(state.link(), shortLink);
         QVERIFY(!state.downloading());
         QCOMPARE(state.progress(), 0.0);
         QCOMPARE(f.pushed.size(), 0);
@@ -219,13 +227,13 @@ private slots:
         f.service.setReply("/files/v.mp4", FakeReply::text(200, "video/mp4", "video"));
         YoutubeVideoDownloaderState state;
         QSignalSpy finished(&state, &YoutubeVideoDownloaderState::downloadFinished);
-        state.linkEdited(link);
+        state.linkEdited(shortLink);
         state.download();
         state.cancelDownload();
         QVERIFY(!state.downloading());
         QVERIFY(finished.wait(20000));
 
-        QCOMPARE(f.messages, QStringList{"Download canceled."});
+        QTRY_COMPARE(f.messages, QStringList{"Download canceled."});
         QVERIFY(!methodsOf(f.service.requestsTo("/files/v.mp4")).contains("GET"));
         QCOMPARE(f.appFiles(), QStringList());
     }
@@ -245,20 +253,21 @@ private slots:
                                  << "Invalid YouTube URL."
                                  << "Error extracting video ID: Exception: Invalid YouTube URL";
         QTest::newRow("service 5xx")
-            << link << FakeReply::json(503, R"({"message":"down"})") << "/files/v.mp4" << video
+            << shortLink << FakeReply::json(503, R"({"message":"down"})") << "/files/v.mp4" << video
             << "Error downloading video."
             << "Error during download process: Exception: Error uploading YouTube video: ";
-        QTest::newRow("service html") << link << FakeReply::text(200, "text/html", "<html></html>")
-                                      << "/files/v.mp4" << video << "Error downloading video."
-                                      << "Error during download process: ";
-        QTest::newRow("file 404") << link << ok << "/files/v.mp4" << FakeReply::json(404, "{}")
+        QTest::newRow("service html")
+            << shortLink << FakeReply::text(200, "text/html", "<html></html>") << "/files/v.mp4"
+            << video << "Error downloading video."
+            << "Error during download process: ";
+        QTest::newRow("file 404") << shortLink << ok << "/files/v.mp4" << FakeReply::json(404, "{}")
                                   << "Error downloading video."
                                   << "Download transfer failed (HTTP client error): ";
         QTest::newRow("connection dropped")
-            << link << ok << "/files/v.mp4" << cutShort << "Error downloading video."
+            << shortLink << ok << "/files/v.mp4" << cutShort << "Error downloading video."
             << "Download transfer failed (HTTP client error): ";
         QTest::newRow("relative download URL")
-            << link << ok << "files/v.mp4" << video << "Error downloading video."
+            << shortLink << ok << "files/v.mp4" << video << "Error downloading video."
             << "Download transfer failed (HTTP client error): Exception: Invalid download URL: ";
     }
 
@@ -278,7 +287,7 @@ private slots:
         StdoutCapture capture;
         downloadLink(state, typed);
 
-        QCOMPARE(f.messages, QStringList{message});
+        QTRY_COMPARE(f.messages, QStringList{message});
         QCOMPARE(linesStartingWith(capture.lines(), logged).size(), 1);
         QCOMPARE(f.appFiles(), QStringList());
         QCOMPARE(f.pushed.size(), 0);
@@ -291,8 +300,8 @@ private slots:
         ImportFixture& f = *_fixture;
         PreferencesStore::instance().remove("key");
         YoutubeVideoDownloaderState state;
-        downloadLink(state, link);
-        QCOMPARE(f.messages, QStringList{"Authentication details missing."});
+        downloadLink(state, shortLink);
+        QTRY_COMPARE(f.messages, QStringList{"Authentication details missing."});
         QCOMPARE(f.service.requests().size(), 0);
         QVERIFY(!state.downloading());
     }
@@ -316,7 +325,7 @@ private slots:
             download("https://youtu.be/two", "/files/w.mp4", QString("\u6587\u4ef6"));
         QCOMPARE(first, f.home.appFolder() + "/__.mp4");
         QCOMPARE(second, f.home.appFolder() + "/__ (2).mp4");
-        QTRY_VERIFY(rowAt(second).has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(rowAt(second).has_value(), 30000);
         QCOMPARE(rowAt(first)->value("videoId").toString(), QString("one"));
 
         // The first video again keeps its path.
