@@ -71,6 +71,13 @@ QCoro::Task<int> FileDownload::run(StatusRule accepted) {
     receive();
     if (!_writeFailure.isEmpty())
         throw FileWriteError(_writeFailure);
+    // The network layer may end a body that the server cut short without an error.
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && !reply->hasRawHeader("Content-Encoding") &&
+        length.toLongLong() != _written)
+        throw TransportError(QStringLiteral("Transfer cut short: %1 of %2 bytes received")
+                                 .arg(_written)
+                                 .arg(length.toLongLong()));
     if (!_file && !openFile())
         throw FileWriteError(_writeFailure);
     commit();
@@ -98,6 +105,7 @@ void FileDownload::receive() {
     }
     while (_reply->bytesAvailable() > 0) {
         const QByteArray chunk = _reply->read(readBufferBytes);
+        _written += chunk.size();
         if (_file->write(chunk) != chunk.size()) {
             abortWith(_file->errorString());
             return;

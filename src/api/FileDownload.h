@@ -54,5 +54,6 @@ private:
     std::unique_ptr<QTemporaryFile> _file;
     bool _statusRejected = false;
     bool _cancelled = false;
+    qint64 _written = 0;
     QString _writeFailure;
 };
