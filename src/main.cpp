@@ -2,8 +2,10 @@
 #include "player/VideoPlaybackComponent.h"
 #include "shell/HomeFrameProbe.h"
 #include "shell/QmlModule.h"
+#include "shell/StartupView.h"
 
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -39,6 +41,7 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Korvane"));
     QGuiApplication::setApplicationName(QStringLiteral("Velo"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/logo.png")));
     // libmpv parses numbers with the C locale.
     std::setlocale(LC_NUMERIC, "C");
     QQuickStyle::setStyle(QStringLiteral("Basic"));
@@ -64,7 +67,7 @@ int main(int argc, char* argv[]) {
     // The application-wide stores are QML singletons, created on their first lookup; the root
     // view Main.qml is the application frame.
     QmlModule::addImportPath(engine);
-    engine.load(QmlModule::mainWindowUrl());
+    StartupView::load(engine);
     if (engine.rootObjects().isEmpty())
         return 1;
     HomeFrameProbe::installIfRequested(qobject_cast<QQuickWindow*>(engine.rootObjects().first()));

@@ -1,5 +1,6 @@
 #include "BaseAPI.h"
 
+#include "AccountKeyStore.h"
 #include "HttpTransport.h"
 #include "core/AppConfig.h"
 #include "core/PreferencesStore.h"
@@ -29,8 +30,9 @@ BaseAPI::BaseAPI(const AppConfig& config)
       convertPath(endpoint(config.conversionBaseUrl, "/v1/convert")) {}
 
 QCoro::Task<ServiceCredentials> BaseAPI::getDetails() {
+    const StoredKey stored = co_await AccountKeyStore::read();
     const PreferencesStore& store = PreferencesStore::instance();
-    co_return ServiceCredentials{store.getString(QStringLiteral("key")).value_or(QString()),
+    co_return ServiceCredentials{stored.key,
                                  store.getString(QStringLiteral("email")).value_or(QString())};
 }
 

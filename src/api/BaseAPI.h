@@ -26,7 +26,8 @@ public:
     const QString languagesPath;
     const QString convertPath;
 
-    // The account values as stored now; "" for a value that is absent.
+    // The account values as stored now (the key from the keychain first, then the "key" entry);
+    // "" for a value that is absent.
     static QCoro::Task<ServiceCredentials> getDetails();
 
 protected:

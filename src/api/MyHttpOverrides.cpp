@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
 #include <QQmlEngine>
+#include <QStandardPaths>
 #include <QThread>
 
 namespace {
@@ -10,6 +12,15 @@ namespace {
 MyHttpOverrides& factory() {
     static MyHttpOverrides instance;
     return instance;
+}
+
+constexpr qint64 viewCacheBytes = 64 * 1024 * 1024;
+
+QNetworkAccessManager* newManager(QObject* parent) {
+    auto* manager = new QNetworkAccessManager(parent);
+    // Redirects are followed only when they do not leave HTTPS.
+    manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    return manager;
 }
 
 } // namespace
@@ -23,13 +34,18 @@ void MyHttpOverrides::install(QQmlEngine* engine) {
 QNetworkAccessManager& MyHttpOverrides::manager() {
     Q_ASSERT(!QCoreApplication::instance() ||
              QThread::currentThread() == QCoreApplication::instance()->thread());
-    static QNetworkAccessManager* uiManager = factory().create(nullptr);
+    static QNetworkAccessManager* uiManager = newManager(nullptr);
     return *uiManager;
 }
 
 QNetworkAccessManager* MyHttpOverrides::create(QObject* parent) {
-    auto* manager = new QNetworkAccessManager(parent);
-    // Redirects are followed only when they do not leave HTTPS.
-    manager->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkAccessManager* manager = newManager(parent);
+    // Network pictures of the views (thumbnails) are kept on disk between runs; media downloads
+    // go through manager(), which caches nothing.
+    auto* cache = new QNetworkDiskCache(manager);
+    cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                             QStringLiteral("/images"));
+    cache->setMaximumCacheSize(viewCacheBytes);
+    manager->setCache(cache);
     return manager;
 }

@@ -6,7 +6,7 @@ class QNetworkAccessManager;
 class QQmlEngine;
 
 // The one source of HTTP clients in the process: the service clients use manager(), and the QML
-// engine gets its managers (network images) from the same factory. Certificates are verified
+// engine gets its managers (network images, cached on disk) from the same factory. Certificates are verified
 // against the system trust store; nothing here relaxes that.
 class MyHttpOverrides : public QQmlNetworkAccessManagerFactory {
 public:

@@ -1,5 +1,6 @@
 # Files of this subsystem are appended to VELO_SOURCES and VELO_QML_FILES here.
 list(APPEND VELO_SOURCES
+    api/AccountKeyStore.cpp api/AccountKeyStore.h
     api/BaseAPI.cpp api/BaseAPI.h
     api/CancelToken.cpp api/CancelToken.h
     api/CaptionAPI.cpp api/CaptionAPI.h
@@ -9,6 +10,7 @@ list(APPEND VELO_SOURCES
     api/HttpResponseReader.cpp api/HttpResponseReader.h
     api/HttpTransport.cpp api/HttpTransport.h
     api/JsonReading.cpp api/JsonReading.h
+    api/KeychainJob.cpp api/KeychainJob.h
     api/LanguageSupportApi.cpp api/LanguageSupportApi.h
     api/MultipartBody.cpp api/MultipartBody.h
     api/MyHttpOverrides.cpp api/MyHttpOverrides.h

@@ -23,6 +23,8 @@ const Entry entries[] = {
      "https://captions.korvane.com"},
     {&AppConfig::languagesBaseUrl, "languages_base_url", "VELO_LANGUAGES_BASE_URL",
      "https://languages.korvane.com"},
+    {&AppConfig::contentBaseUrl, "content_base_url", "VELO_CONTENT_BASE_URL",
+     "https://content.korvane.com"},
     {&AppConfig::feedbackUrl, "feedback_url", "VELO_FEEDBACK_URL",
      "https://feedback.korvane.com/velo"},
     {&AppConfig::contactUrl, "contact_url", "VELO_CONTACT_URL", "https://korvane.com/contact"},

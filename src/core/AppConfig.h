@@ -10,6 +10,7 @@
 //   upload_base_url         VELO_UPLOAD_BASE_URL           https://upload.korvane.com
 //   captions_base_url       VELO_CAPTIONS_BASE_URL         https://captions.korvane.com
 //   languages_base_url      VELO_LANGUAGES_BASE_URL        https://languages.korvane.com
+//   content_base_url        VELO_CONTENT_BASE_URL          https://content.korvane.com
 //   feedback_url            VELO_FEEDBACK_URL              https://feedback.korvane.com/velo
 //   contact_url             VELO_CONTACT_URL               https://korvane.com/contact
 //   youtube_main_domain     VELO_YOUTUBE_MAIN_DOMAIN       youtube.com
@@ -19,6 +20,8 @@ struct AppConfig {
     QString uploadBaseUrl;
     QString captionsBaseUrl;
     QString languagesBaseUrl;
+    // The service's host of shared images (the fallback thumbnails).
+    QString contentBaseUrl;
     QString feedbackUrl;
     QString contactUrl;
     QString youtubeMainDomain;

@@ -4,9 +4,12 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QSet>
 #include <QtQml/qqmlregistration.h>
 
-// The rows of the last loaded library for list views; one role per column, named like it.
+// Rows of the library for list views; one role per column, named like it. A new list is applied
+// row by row (rows matched by path are removed, inserted, moved or changed, never reset), so views
+// keep their delegates and scroll position.
 class VideoListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -16,7 +19,8 @@ class VideoListModel : public QAbstractListModel {
 public:
     explicit VideoListModel(QObject* parent = nullptr);
 
-    void setRows(QList<HistoryRecord> rows);
+    void setRows(const QList<HistoryRecord>& rows);
+    const QList<HistoryRecord>& rows() const { return _rows; }
     int count() const { return int(_rows.size()); }
     // The row as a map of its columns; empty when out of range.
     Q_INVOKABLE QVariantMap get(int row) const;
@@ -29,5 +33,9 @@ signals:
     void countChanged();
 
 private:
+    void removeRowsOutside(const QSet<QString>& wanted);
+    // Brings the remaining rows into the order of `rows`, inserting the missing ones.
+    void placeRows(const QList<HistoryRecord>& rows);
+
     QList<HistoryRecord> _rows;
 };

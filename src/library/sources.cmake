@@ -1,7 +1,9 @@
 # Files of this subsystem are appended to VELO_SOURCES and VELO_QML_FILES here.
 list(APPEND VELO_SOURCES
     library/Background.h
+    library/BitapMatcher.cpp library/BitapMatcher.h
     library/ChildProcess.cpp library/ChildProcess.h
+    library/CinemaTabState.cpp library/CinemaTabState.h
     library/DatabaseThread.cpp library/DatabaseThread.h
     library/DecimalText.cpp library/DecimalText.h
     library/DirectoryHelper.cpp library/DirectoryHelper.h
@@ -20,6 +22,7 @@ list(APPEND VELO_SOURCES
     library/SqliteError.cpp library/SqliteError.h
     library/SqliteStatement.cpp library/SqliteStatement.h
     library/SqliteTransaction.cpp library/SqliteTransaction.h
+    library/TitleSearch.cpp library/TitleSearch.h
     library/VideoBloc.cpp library/VideoBloc.h
     library/VideoBlocEvents.h
     library/VideoBlocStates.h
@@ -40,4 +43,9 @@ list(APPEND VELO_QML_FILES
     qml/library/MediaPickerHost.qml
     qml/library/WaitingDialogHost.qml
     qml/library/YoutubeVideoDownloader.qml
+    qml/library/CinemaEmptyState.qml
+    qml/library/CinemaTab.qml
+    qml/library/ContinueWatchingCard.qml
+    qml/library/VideoHistoryRow.qml
+    qml/library/VideoThumbnail.qml
 )

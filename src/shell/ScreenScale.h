@@ -8,12 +8,15 @@
 class QQmlEngine;
 class QJSEngine;
 
-// Scaled sizes: screens are laid out for a design size chosen by the window width, and N w,
-// N h and N sp stretch with the window. Font sizes (sp) follow the width factor, unbounded.
+// Scaled sizes: screens are laid out for a design size chosen by the window width, and N w and
+// N h stretch with the window. Font sizes stay legible instead: N sp is N pixels up to the large
+// design width and grows with the window beyond it, never below 12 pixels, so no text shrinks
+// when the window grows (the design-size factor fell to 0.75 just past each breakpoint).
 //
 // In QML (one instance per engine; the main window keeps windowWidth and windowHeight up to
-// date): ScreenScale.w(20), h(20), sp(14), and the window classes wide, large, maxWidth and
-// headingFontSize. Bindings that use them follow every resize.
+// date): ScreenScale.w(20), h(20), sp(14), textSize(narrow, wide) for a text whose size depends
+// on the window class, and the window classes wide, large, maxWidth and headingFontSize.
+// Bindings that use them follow every resize.
 class ScreenScale : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -23,6 +26,7 @@ class ScreenScale : public QObject {
     Q_PROPERTY(QSizeF designSize READ designSize NOTIFY changed)
     Q_PROPERTY(qreal unitW READ unitW NOTIFY changed)
     Q_PROPERTY(qreal unitH READ unitH NOTIFY changed)
+    Q_PROPERTY(qreal fontUnit READ fontUnit NOTIFY changed)
     Q_PROPERTY(bool wide READ wide NOTIFY changed)
     Q_PROPERTY(bool large READ large NOTIFY changed)
     Q_PROPERTY(qreal maxWidth READ maxWidth NOTIFY changed)
@@ -30,6 +34,7 @@ class ScreenScale : public QObject {
     Q_PROPERTY(QJSValue w READ wFunction CONSTANT)
     Q_PROPERTY(QJSValue h READ hFunction CONSTANT)
     Q_PROPERTY(QJSValue sp READ spFunction CONSTANT)
+    Q_PROPERTY(QJSValue textSize READ textSizeFunction CONSTANT)
 
 public:
     ScreenScale(qreal windowWidth, qreal windowHeight, QObject* parent = nullptr);
@@ -49,7 +54,14 @@ public:
     qreal unitH() const { return _windowHeight / designSize().height(); }
     qreal w(qreal n) const { return n * unitW(); }
     qreal h(qreal n) const { return n * unitH(); }
-    qreal sp(qreal n) const { return n * unitW(); }
+    // 1 up to the large design width (1440), then the window width over it.
+    qreal fontUnit() const;
+    qreal sp(qreal n) const;
+    // A narrow window never takes a larger size than a wide one: crossing 600 never shrinks text.
+    qreal textSize(qreal narrow, qreal wide) const;
+
+    static constexpr qreal minimumTextSize = 12;
+    static constexpr qreal largeDesignWidth = 1440;
 
     bool wide() const;
     bool large() const;
@@ -59,6 +71,7 @@ public:
     QJSValue wFunction() const { return _w; }
     QJSValue hFunction() const { return _h; }
     QJSValue spFunction() const { return _sp; }
+    QJSValue textSizeFunction() const { return _textSize; }
 
 signals:
     void changed();
@@ -69,4 +82,5 @@ private:
     QJSValue _w;
     QJSValue _h;
     QJSValue _sp;
+    QJSValue _textSize;
 };

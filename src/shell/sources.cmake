@@ -1,4 +1,5 @@
 list(APPEND VELO_SOURCES
+    shell/AccountCardState.cpp shell/AccountCardState.h
     shell/AppLocalizations.cpp shell/AppLocalizations.h
     shell/ColorConfigWithDarkMode.cpp shell/ColorConfigWithDarkMode.h
     shell/HomeFrameProbe.cpp shell/HomeFrameProbe.h
@@ -15,6 +16,7 @@ list(APPEND VELO_SOURCES
     shell/ScreenScale.cpp shell/ScreenScale.h
     shell/SettingsTabState.cpp shell/SettingsTabState.h
     shell/SnackBarHelper.cpp shell/SnackBarHelper.h
+    shell/StartupView.cpp shell/StartupView.h
     shell/SupportedLocales.cpp shell/SupportedLocales.h
     shell/TabsCubit.cpp shell/TabsCubit.h
     shell/Theme.cpp shell/Theme.h
@@ -26,17 +28,20 @@ list(APPEND VELO_SOURCES
 
 list(APPEND VELO_QML_FILES
     qml/shell/AboutCard.qml
+    qml/shell/AccountCard.qml
     qml/shell/AppearanceSheet.qml
     qml/shell/BottomNavBar.qml
     qml/shell/BottomSheet.qml
     qml/shell/CustomCupertinoButton.qml
     qml/shell/CustomFormField.qml
+    qml/shell/FocusRing.qml
     qml/shell/Home.qml
     qml/shell/HomeTab.qml
     qml/shell/LanguageSheet.qml
     qml/shell/Main.qml
     qml/shell/OptionTile.qml
     qml/shell/OrDivider.qml
+    qml/shell/PreferencesFolderError.qml
     qml/shell/SettingsRow.qml
     qml/shell/SettingsTab.qml
     qml/shell/SheetHandle.qml

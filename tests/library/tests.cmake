@@ -4,6 +4,9 @@ velo_add_test(test_history_database library/test_history_database.cpp library/Aw
     library/ReadOnlyFile.h)
 velo_add_test(test_video_bloc library/test_video_bloc.cpp library/AwaitTask.h
     library/ReadOnlyFile.h)
+velo_add_test(test_title_search library/test_title_search.cpp)
+velo_add_test(test_video_list_model library/test_video_list_model.cpp)
+velo_add_test(test_cinema_tab library/test_cinema_tab.cpp library/AwaitTask.h)
 velo_add_test(test_sanitize_file_name library/test_sanitize_file_name.cpp)
 velo_add_test(test_media_import library/test_media_import.cpp library/AwaitTask.h
     library/ImportFixture.h)

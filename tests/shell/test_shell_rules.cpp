@@ -106,11 +106,36 @@ private slots:
         QCOMPARE(large.w(100), 100 * 1201.0 / 1440);
         QCOMPARE(qRound(large.w(100) * 10), 834);
         QCOMPARE(large.h(90), 90.0);
-        QCOMPARE(large.sp(14), large.w(14));
         const ScreenScale wide(1200, 600);
         QCOMPARE(wide.w(100), 150.0);
         QCOMPARE(wide.h(100), 50.0);
-        QCOMPARE(wide.sp(10), 15.0);
+    }
+
+    // Font sizes: the design's size up to 1440 wide, growing beyond, never below 12; a narrow
+    // window never takes a larger size than a wide one.
+    void textSizes_data() {
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<qreal>("sp14");
+        QTest::addColumn<qreal>("sp9");
+        QTest::addColumn<qreal>("row");     // 15 narrow, 13 wide
+        QTest::addColumn<qreal>("title");   // 24 narrow, 28 wide
+        QTest::addColumn<qreal>("heading"); // the settings title
+        QTest::newRow("480") << 480.0 << 14.0 << 12.0 << 13.0 << 24.0 << 19.2;
+        QTest::newRow("800") << 800.0 << 14.0 << 12.0 << 13.0 << 28.0 << 19.2;
+        QTest::newRow("1200") << 1200.0 << 14.0 << 12.0 << 13.0 << 28.0 << 19.2;
+        QTest::newRow("1201") << 1201.0 << 14.0 << 12.0 << 13.0 << 28.0 << 19.2;
+        QTest::newRow("1440") << 1440.0 << 14.0 << 12.0 << 13.0 << 28.0 << 19.2;
+        QTest::newRow("1920") << 1920.0 << 14.0 * 4 / 3 << 12.0 << 13.0 * 4 / 3 << 28.0 * 4 / 3
+                              << 19.2 * 4 / 3;
+    }
+    void textSizes() {
+        QFETCH(qreal, width);
+        const ScreenScale scale(width, 900);
+        QTEST(scale.sp(14), "sp14");
+        QTEST(scale.sp(9), "sp9");
+        QTEST(scale.textSize(15, 13), "row");
+        QTEST(scale.textSize(24, 28), "title");
+        QTEST(scale.headingFontSize(), "heading");
     }
 
     void resolvesLocales_data() {

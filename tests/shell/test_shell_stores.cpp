@@ -1,3 +1,4 @@
+#include "api/TaskRunner.h"
 #include "core/PreferencesStore.h"
 #include "core/Timing.h"
 #include "shell/LinkOpener.h"
@@ -11,7 +12,6 @@
 #include "shell/YtbLinkCubit.h"
 #include "support/TempHome.h"
 
-#include <QDesktopServices>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QtTest>
@@ -34,15 +34,6 @@ struct UnopenablePreferences {
 };
 
 } // namespace
-
-// Receives the addresses handed to the platform's URL opener.
-class UrlCatcher : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
-};
 
 class TestShellStores : public QObject {
     Q_OBJECT
@@ -276,23 +267,56 @@ private slots:
         QCOMPARE(changes.count(), 2);
     }
 
-    void linkOpenerHandsWebAddressesToThePlatform() {
-        UrlCatcher catcher;
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-        SnackBarHelper& snackBars = SnackBarHelper::instance();
-        QSignalSpy shown(&snackBars, &SnackBarHelper::shown);
-        qputenv("VELO_CONTACT_URL", "https://127.0.0.1/contact");
-        SettingsTabState state;
-        state.openContactPage();
-        QCOMPARE(catcher.urls, QList<QUrl>{QUrl(QStringLiteral("https://127.0.0.1/contact"))});
-        QCOMPARE(shown.count(), 0);
+    // A fake xdg-open first on PATH records the address it was given and exits with `exitCode`.
+    void linkOpenerTrustsTheOpenersExitStatus_data() {
+        QTest::addColumn<QByteArray>("address");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<bool>("handedOver");
+        QTest::newRow("browser took it")
+            << QByteArray("https://127.0.0.1/contact") << 0 << true << true;
+        QTest::newRow("no program (3)")
+            << QByteArray("https://127.0.0.1/contact") << 3 << false << true;
+        QTest::newRow("program failed (4)")
+            << QByteArray("https://127.0.0.1/feedback") << 4 << false << true;
+        QTest::newRow("not a web address")
+            << QByteArray("file:///etc/passwd") << 0 << false << false;
+    }
+    void linkOpenerTrustsTheOpenersExitStatus() {
+        QFETCH(QByteArray, address);
+        QFETCH(int, exitCode);
+        QFETCH(bool, opened);
+        QFETCH(bool, handedOver);
+        QTemporaryDir bin;
+        const QString record = bin.filePath(QStringLiteral("handed-over"));
+        QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\nexit %2\n")
+                         .arg(record)
+                         .arg(exitCode)
+                         .toUtf8());
+        opener.close();
+        opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8() + ':' + oldPath);
 
-        // Other schemes never reach the platform.
-        QVERIFY(!LinkOpener::open(QUrl(QStringLiteral("file:///etc/passwd"))));
-        QCOMPARE(shown.count(), 1);
-        QCOMPARE(snackBars.message(), QStringLiteral("Could not open the browser."));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        qunsetenv("VELO_CONTACT_URL");
+        SnackBarHelper& snackBars = SnackBarHelper::instance();
+        // The message of the row before has gone, so this row's shows at once.
+        QTRY_VERIFY(!snackBars.showing());
+        QSignalSpy shown(&snackBars, &SnackBarHelper::shown);
+        const auto outcome = runTask(LinkOpener::open(QUrl(QString::fromUtf8(address))));
+        qputenv("PATH", oldPath);
+        QCOMPARE(*outcome.value, opened);
+        QCOMPARE(QFile::exists(record), handedOver);
+        if (handedOver) {
+            QFile received(record);
+            QVERIFY(received.open(QIODevice::ReadOnly));
+            QCOMPARE(received.readAll(), address);
+        }
+        QCOMPARE(shown.count(), opened ? 0 : 1);
+        if (!opened)
+            QCOMPARE(shown.first().first().toString(),
+                     QStringLiteral("Could not open the browser."));
     }
 };
 

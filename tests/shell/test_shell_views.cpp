@@ -160,10 +160,10 @@ private slots:
 
         click(item("navItem1"));
         QTRY_COMPARE(pages->page(), 1.0);
-        QVERIFY(item("cinemaPage")->property("isVisible").toBool());
+        QVERIFY(item("cinemaTab")->property("isVisible").toBool());
         click(item("navItem2"));
         QTRY_COMPARE(pages->page(), 2.0);
-        QVERIFY(!item("cinemaPage")->property("isVisible").toBool());
+        QVERIFY(!item("cinemaTab")->property("isVisible").toBool());
     }
 
     void sheetsCloseWithoutAChoice() {
@@ -253,9 +253,20 @@ private slots:
 
     void linksSayWhenTheBrowserCannotOpen() {
         QTRY_VERIFY(sheetGone("languageSheet"));
+        // An opener that finds no program for the address, first on PATH.
+        QTemporaryDir bin;
+        QFile opener(bin.filePath(QStringLiteral("xdg-open")));
+        QVERIFY(opener.open(QIODevice::WriteOnly));
+        opener.write("#!/bin/sh\nexit 3\n");
+        opener.close();
+        opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+        const QByteArray oldPath = qgetenv("PATH");
+        qputenv("PATH", bin.path().toUtf8() + ':' + oldPath);
+
         QSignalSpy shown(&SnackBarHelper::instance(), &SnackBarHelper::shown);
         click(item("feedbackRow"));
-        QCOMPARE(shown.count(), 1);
+        QTRY_COMPARE(shown.count(), 1);
+        qputenv("PATH", oldPath);
         QCOMPARE(shown.first().first().toString(), QStringLiteral("Could not open the browser."));
         QCOMPARE(item("snackBarMessage")->property("text").toString(),
                  QStringLiteral("Could not open the browser."));
@@ -311,8 +322,9 @@ private slots:
             {1201, QSizeF(1440, 900), 600.5},
             {1200, QSizeF(800, 1200), 600},
             {601, QSizeF(800, 1200), 300.5},
-            {600, QSizeF(360, 800), 600 - 2 * 24 * 600 / 360.0},
-            {500, QSizeF(360, 800), 500 - 2 * 24 * 500 / 360.0},
+            // The side margins are 24 sp, and sp keeps the design's size up to 1440 wide.
+            {600, QSizeF(360, 800), 600 - 2 * 24},
+            {500, QSizeF(360, 800), 500 - 2 * 24},
         };
         for (const auto& row : rows) {
             _window->setWidth(row.width);

@@ -6,6 +6,7 @@ velo_add_test(test_shell_rules shell/test_shell_rules.cpp)
 velo_add_test(test_shell_stores shell/test_shell_stores.cpp)
 velo_add_test(test_shell_views shell/test_shell_views.cpp)
 velo_add_test(test_shell_controls shell/test_shell_controls.cpp)
+velo_add_test(test_shell_access shell/test_shell_access.cpp)
 
 velo_add_test(test_shell_smoke shell/test_shell_smoke.cpp)
 add_dependencies(test_shell_smoke velo grab_screen)

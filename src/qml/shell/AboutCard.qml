@@ -8,7 +8,7 @@ Rectangle {
 
     property string version
 
-    readonly property real textSize: ScreenScale.wide ? ScreenScale.sp(13) : ScreenScale.sp(15)
+    readonly property real textSize: ScreenScale.textSize(15, 13)
 
     color: Theme.color("bgColor2")
     radius: 16

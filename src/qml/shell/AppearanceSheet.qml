@@ -30,7 +30,7 @@ BottomSheet {
             text: Tr.t("appearance")
             horizontalAlignment: Text.AlignLeft
             color: Theme.color("titleTextColor")
-            font.pixelSize: ScreenScale.wide ? ScreenScale.sp(15) : ScreenScale.sp(18)
+            font.pixelSize: ScreenScale.textSize(18, 15)
             font.weight: Font.Bold
         }
         Item { width: 1; height: 16 }

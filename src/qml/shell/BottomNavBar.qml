@@ -16,8 +16,8 @@ Rectangle {
         { "key": "settings", "icon": "setting" }
     ]
     readonly property real iconSpace: ScreenScale.wide ? ScreenScale.h(20) : ScreenScale.h(24)
-    readonly property real selectedSize: ScreenScale.wide ? ScreenScale.sp(11) : ScreenScale.sp(15)
-    readonly property real unselectedSize: ScreenScale.wide ? ScreenScale.sp(9) : ScreenScale.sp(14)
+    readonly property real selectedSize: ScreenScale.textSize(15, 11)
+    readonly property real unselectedSize: ScreenScale.textSize(14, 9)
 
     Row {
         id: items
@@ -37,6 +37,19 @@ Rectangle {
                 objectName: "navItem" + index
                 width: items.width / bar.tabs.length
                 implicitHeight: column.implicitHeight
+                activeFocusOnTab: true
+
+                Accessible.role: Accessible.PageTab
+                Accessible.name: Tr.t(modelData.key)
+                Accessible.selected: selected
+                Accessible.onPressAction: TabsCubit.controlTab(index)
+                Keys.onSpacePressed: TabsCubit.controlTab(index)
+                Keys.onReturnPressed: TabsCubit.controlTab(index)
+                Keys.onEnterPressed: TabsCubit.controlTab(index)
+
+                FocusRing {
+                    cornerRadius: 8
+                }
 
                 Column {
                     id: column

@@ -45,9 +45,12 @@ Popup {
 
         Rectangle {
             id: panel
+            objectName: "sheetPanel"
             anchors.bottom: parent.bottom
             anchors.bottomMargin: -sheet.panelOffset
-            width: parent.width
+            anchors.horizontalCenter: parent.horizontalCenter
+            // No wider than the page content below it.
+            width: Math.min(parent.width, ScreenScale.maxWidth)
             height: Math.min(sheet.panelHeight, parent.height)
             color: Theme.color("bgColor")
             radius: 16

@@ -12,7 +12,7 @@ Item {
     property bool isDisabled: false
     property color color: "#03A9F4"
     property color textColor: "#FFFFFF"
-    property real fontSize: ScreenScale.wide ? ScreenScale.sp(15) : ScreenScale.sp(12)
+    property real fontSize: ScreenScale.textSize(12, 15)
 
     signal pressed()
 
@@ -33,6 +33,8 @@ Item {
     Keys.onSpacePressed: activate()
     Keys.onReturnPressed: activate()
     Keys.onEnterPressed: activate()
+
+    FocusRing {}
 
     Rectangle {
         objectName: "buttonFill"

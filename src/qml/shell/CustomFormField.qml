@@ -19,13 +19,15 @@ Item {
     property Component suffixIcon: null
     property var inputFormatters: []
     property int maxLength: 0
+    // Shows dots instead of the text (secrets).
+    property bool masked: false
     // { left, right, top, bottom } in logical pixels; null takes 12 left and right, and 16 (wide)
     // or 12 (narrow) above and below.
     property var contentInsets: null
     readonly property Item input: editor.item
 
     readonly property bool multiline: keyboardType === "multiline"
-    readonly property real textSize: ScreenScale.wide ? ScreenScale.sp(15) : ScreenScale.sp(12)
+    readonly property real textSize: ScreenScale.textSize(12, 15)
     readonly property var insets: contentInsets ?? {
         "left": 12, "right": 12,
         "top": ScreenScale.wide ? 16 : 12, "bottom": ScreenScale.wide ? 16 : 12
@@ -77,8 +79,11 @@ Item {
             implicitHeight: row.implicitHeight + formField.insets.top + formField.insets.bottom
             color: Theme.color("fieldsBgColor2")
             radius: 16
-            border.width: 1
-            border.color: formField.errorText !== "" ? "#D32F2F" : Theme.color("borderColorLevel1")
+            // The accent outline is the keyboard focus ring of the field.
+            border.width: editor.item && editor.item.activeFocus ? 2 : 1
+            border.color: formField.errorText !== "" ? "#D32F2F"
+                          : editor.item && editor.item.activeFocus ? Theme.accent
+                          : Theme.color("borderColorLevel1")
 
             RowLayout {
                 id: row
@@ -117,7 +122,7 @@ Item {
                 Layout.fillWidth: true
                 text: formField.errorText
                 color: "#D32F2F"
-                font.pixelSize: ScreenScale.wide ? ScreenScale.sp(12) : ScreenScale.sp(9)
+                font.pixelSize: ScreenScale.textSize(9, 12)
                 wrapMode: Text.Wrap
             }
             Label {
@@ -125,7 +130,7 @@ Item {
                 visible: formField.maxLength > 0
                 text: formField.text.length + "/" + formField.maxLength
                 color: Theme.color("greyTextColor")
-                font.pixelSize: ScreenScale.wide ? ScreenScale.sp(12) : ScreenScale.sp(9)
+                font.pixelSize: ScreenScale.textSize(9, 12)
             }
         }
     }
@@ -160,6 +165,7 @@ Item {
             placeholderTextColor: Theme.color("greyTextColor")
             verticalAlignment: TextInput.AlignTop
             selectByMouse: true
+            echoMode: formField.masked ? TextInput.Password : TextInput.Normal
             cursorDelegate: cursor
             inputMethodHints: formField.keyboardType === "url" ? Qt.ImhUrlCharactersOnly
                               : formField.keyboardType === "number" ? Qt.ImhDigitsOnly

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Velo
 
 // The three tab pages side by side, moved only by TabsCubit's page controller (never by swipe,
@@ -41,6 +42,22 @@ Rectangle {
         }
     }
 
+    // Snack bars rise above the tab bar instead of covering it.
+    readonly property real snackBarInset: bar.height
+
+    // Ctrl+1, Ctrl+2 and Ctrl+3 pick the tabs while Home is the screen on top.
+    Repeater {
+        model: 3
+        Item {
+            required property int index
+            Shortcut {
+                sequence: "Ctrl+" + (index + 1)
+                enabled: home.StackView.status === StackView.Active
+                onActivated: TabsCubit.controlTab(index)
+            }
+        }
+    }
+
     BottomNavBar {
         id: bar
         anchors.left: parent.left
@@ -53,12 +70,10 @@ Rectangle {
         HomeTab {}
     }
 
-    // The cinema tab arrives with the media library; its page is kept empty until then.
     Component {
         id: cinemaPage
-        Item {
-            objectName: "cinemaPage"
-            property bool isVisible: TabsCubit.state === 1
+        CinemaTab {
+            isVisible: TabsCubit.state === 1
         }
     }
 

@@ -44,7 +44,7 @@ Flickable {
             wrapMode: Text.Wrap
             text: Tr.t("welcome_title")
             color: Theme.color("titleTextColor")
-            font.pixelSize: ScreenScale.wide ? ScreenScale.sp(28) : ScreenScale.sp(24)
+            font.pixelSize: ScreenScale.textSize(24, 28)
             font.weight: Font.Bold
         }
         Item { width: 1; height: ScreenScale.h(5) }
@@ -56,7 +56,7 @@ Flickable {
             elide: Text.ElideRight
             text: Tr.t("media_meet_inte")
             color: Theme.color("greyTextColor")
-            font.pixelSize: ScreenScale.wide ? ScreenScale.sp(16) : ScreenScale.sp(14)
+            font.pixelSize: ScreenScale.textSize(14, 16)
         }
         Item { width: 1; height: ScreenScale.h(20) }
 

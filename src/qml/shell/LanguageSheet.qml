@@ -35,6 +35,20 @@ BottomSheet {
         search.text = ""
     }
 
+    function choose(code) {
+        LocalizationBloc.changeLanguage(code)
+        sheet.close()
+    }
+
+    // Enter in the search field picks the language when the query leaves exactly one.
+    Connections {
+        target: search.field
+        function onAccepted() {
+            if (listState.entries.length === 1)
+                sheet.choose(listState.entries[0].code)
+        }
+    }
+
     Column {
         id: header
         objectName: "languageSheetHeader"
@@ -53,7 +67,7 @@ BottomSheet {
             text: Tr.t("Languages")
             horizontalAlignment: Text.AlignLeft
             color: Theme.color("titleTextColor")
-            font.pixelSize: ScreenScale.wide ? ScreenScale.sp(15) : ScreenScale.sp(18)
+            font.pixelSize: ScreenScale.textSize(18, 15)
             font.weight: Font.Bold
         }
         Item { width: 1; height: 10 }
@@ -119,10 +133,7 @@ BottomSheet {
             text: modelData.name
             selected: modelData.code === LocalizationBloc.languageCode
             dark: sheet.openedDark
-            onChosen: {
-                LocalizationBloc.changeLanguage(modelData.code)
-                sheet.close()
-            }
+            onChosen: sheet.choose(modelData.code)
         }
     }
 
@@ -134,6 +145,17 @@ BottomSheet {
             height: ScreenScale.h(24)
             source: "qrc:/assets/clear.svg"
             color: Theme.color("searchPlaceholderColor")
+            activeFocusOnTab: true
+
+            Accessible.role: Accessible.Button
+            Accessible.onPressAction: sheet.clearQuery()
+            Keys.onSpacePressed: sheet.clearQuery()
+            Keys.onReturnPressed: sheet.clearQuery()
+            Keys.onEnterPressed: sheet.clearQuery()
+
+            FocusRing {
+                cornerRadius: 4
+            }
 
             MouseArea {
                 anchors.fill: parent

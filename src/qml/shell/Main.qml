@@ -92,6 +92,7 @@ ApplicationWindow {
 
         SnackBarHost {
             anchors.fill: parent
+            bottomInset: stack.currentItem?.snackBarInset ?? 0
         }
 
         WaitingDialogHost {}

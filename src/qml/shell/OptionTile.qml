@@ -19,6 +19,19 @@ Rectangle {
 
     color: Theme.paletteColor("bgColor2", dark)
     radius: 10
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: text
+    Accessible.checked: selected
+    Accessible.onPressAction: chosen()
+    Keys.onSpacePressed: chosen()
+    Keys.onReturnPressed: chosen()
+    Keys.onEnterPressed: chosen()
+
+    FocusRing {
+        cornerRadius: 10
+    }
     implicitHeight: Math.max(56, content.implicitHeight + 2 * ScreenScale.h(6))
 
     RowLayout {
@@ -35,7 +48,7 @@ Rectangle {
             // Follows the layout direction, not the script of the text ("العربية" in English).
             horizontalAlignment: Text.AlignLeft
             color: tile.textColor
-            font.pixelSize: ScreenScale.wide ? ScreenScale.sp(12) : ScreenScale.sp(14)
+            font.pixelSize: ScreenScale.textSize(14, 12)
             font.weight: Font.Bold
             elide: Text.ElideRight
         }

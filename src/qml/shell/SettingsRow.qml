@@ -14,6 +14,16 @@ Rectangle {
 
     color: Theme.color("bgColor2")
     radius: 16
+    activeFocusOnTab: true
+
+    Accessible.role: Accessible.Button
+    Accessible.name: Tr.t(labelKey)
+    Accessible.onPressAction: activated()
+    Keys.onSpacePressed: activated()
+    Keys.onReturnPressed: activated()
+    Keys.onEnterPressed: activated()
+
+    FocusRing {}
     implicitHeight: content.implicitHeight + 2 * ScreenScale.h(20)
 
     RowLayout {
@@ -32,11 +42,12 @@ Rectangle {
             color: Theme.color("titleTextColor")
         }
         Label {
+            objectName: "rowLabel"
             Layout.fillWidth: true
             text: Tr.t(row.labelKey)
             horizontalAlignment: Text.AlignLeft
             color: Theme.color("titleTextColor")
-            font.pixelSize: ScreenScale.wide ? ScreenScale.sp(13) : ScreenScale.sp(15)
+            font.pixelSize: ScreenScale.textSize(15, 13)
             font.weight: Font.Bold
             elide: Text.ElideRight
         }
@@ -44,6 +55,7 @@ Rectangle {
             Layout.preferredWidth: ScreenScale.w(24)
             Layout.preferredHeight: ScreenScale.h(24)
             source: "qrc:/assets/arrow_right.svg"
+            mirrorInRightToLeft: true
             color: Theme.color("titleTextColor")
         }
     }

@@ -7,8 +7,28 @@ Item {
     id: tab
     objectName: "settingsTab"
 
+    readonly property real sideMargin: 32
+
     SettingsTabState {
         id: settingsState
+    }
+
+    // Scrolls the page so that a control reached by the keyboard is fully in view.
+    readonly property Item focusedItem: Window.activeFocusItem
+    onFocusedItemChanged: {
+        let at = focusedItem
+        while (at && at !== column)
+            at = at.parent
+        if (!at)
+            return
+        const top = focusedItem.mapToItem(column, 0, 0).y
+        const bottom = top + focusedItem.height
+        const margin = 16
+        if (top - margin < flickable.contentY)
+            flickable.contentY = Math.max(0, top - margin)
+        else if (bottom + margin > flickable.contentY + flickable.height)
+            flickable.contentY = Math.min(flickable.contentHeight - flickable.height,
+                                          bottom + margin - flickable.height)
     }
 
     // Moves the keyboard focus away from any field before a sheet or a browser opens.
@@ -33,9 +53,11 @@ Item {
             forceVisible: settingsState.scrollbarVisible
         }
 
+        // The side margins keep every card clear of the scroll thumb (8 wide, 8 from the edge).
         Column {
             id: column
-            width: flickable.width
+            x: tab.sideMargin
+            width: flickable.width - 2 * tab.sideMargin
             topPadding: 48
             bottomPadding: 48
 
@@ -43,7 +65,7 @@ Item {
                 objectName: "settingsTitle"
                 width: parent.width
                 text: Tr.t("settings")
-            horizontalAlignment: Text.AlignLeft
+                horizontalAlignment: Text.AlignLeft
                 color: Theme.color("titleTextColor")
                 font.pixelSize: ScreenScale.headingFontSize
                 font.weight: Font.Bold
@@ -95,6 +117,10 @@ Item {
                         settingsState.openContactPage()
                     }
                 }
+            }
+            Item { width: 1; height: ScreenScale.h(20) }
+            AccountCard {
+                width: parent.width
             }
         }
     }

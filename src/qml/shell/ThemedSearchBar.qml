@@ -17,6 +17,9 @@ Rectangle {
 
     color: Theme.color("filledItemBackground")
     radius: 16
+    // The keyboard focus ring of the field.
+    border.width: input.activeFocus ? 2 : 0
+    border.color: Theme.accent
     implicitHeight: Math.max(input.implicitHeight, ScreenScale.h(24)) + 2 * ScreenScale.h(6)
 
     RowLayout {

@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Velo
 
-// The draggable scrollbar of the settings page and the language sheet: a thumb 8 thick with
+// The draggable scrollbar of the settings page, the cinema page and the language sheet: a thumb 8 thick with
 // round ends, 8 from the edge and from the ends of the track. forceVisible keeps the thumb
 // shown; otherwise it shows while scrolling, as the toolkit does.
 ScrollBar {
     id: scrollBar
 
     property bool forceVisible: false
+    property color thumbColor: Theme.isDark ? "#383838" : "#AAAAAA"
 
     policy: forceVisible ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
     interactive: true
@@ -23,7 +24,7 @@ ScrollBar {
         implicitWidth: 8
         implicitHeight: 8
         radius: 8
-        color: Theme.isDark ? "#383838" : "#AAAAAA"
+        color: scrollBar.thumbColor
         opacity: scrollBar.policy === ScrollBar.AlwaysOn || (scrollBar.active && scrollBar.size < 1.0)
                  ? 1 : 0
 

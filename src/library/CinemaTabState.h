@@ -1,0 +1,80 @@
+#pragma once
+
+#include "HistoryRecord.h"
+#include "TitleSearch.h"
+#include "VideoListModel.h"
+
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+#include <qcoro/qcorotask.h>
+
+// The state of the cinema page: the library as VideoBloc last loaded it, the rows shown (the
+// whole library or the result of the search query, which is applied again to every new library),
+// the scrollbar thumb and the page's actions. Created with the page, which asks VideoBloc to load
+// the library at that moment.
+class CinemaTabState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(VideoListModel* shownVideos READ shownVideos CONSTANT)
+    Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY searchQueryChanged)
+    Q_PROPERTY(bool hasVideos READ hasVideos NOTIFY libraryChanged)
+    // The entry seen most recently, as a map of its columns; empty when the library is.
+    Q_PROPERTY(QVariantMap continueWatching READ continueWatching NOTIFY libraryChanged)
+    Q_PROPERTY(bool scrollbarVisible READ scrollbarVisible NOTIFY scrollbarVisibleChanged)
+
+public:
+    explicit CinemaTabState(QObject* parent = nullptr);
+
+    VideoListModel* shownVideos() { return &_shown; }
+    QString searchQuery() const { return _searchQuery; }
+    bool hasVideos() const { return !_library.isEmpty(); }
+    QVariantMap continueWatching() const;
+    bool scrollbarVisible() const { return _scrollbarVisible; }
+
+    // "mm:ss", or "hh:mm:ss" from one hour on.
+    Q_INVOKABLE static QString formatDuration(int seconds);
+    // "N/A" for an absent duration.
+    Q_INVOKABLE static QString lengthText(const QVariant& duration);
+    // Where an entry's image comes from: its thumbnail for a video that has one, else the content
+    // host's `fallbackPath`; https sources over the network, anything else as a local file.
+    Q_INVOKABLE QUrl thumbnailSource(const QVariant& isVideo, const QVariant& thumbnail,
+                                     const QString& fallbackPath) const;
+
+    // Shows the entries matching `query` (all of them for ""); the matching runs off the UI
+    // thread and only the latest query's result is shown.
+    Q_INVOKABLE void performFuzzySearch(const QString& query);
+    Q_INVOKABLE void playVideo(int shownRow);
+    Q_INVOKABLE void playContinueWatching();
+    // Asks VideoBloc to delete the entry and says "Deleted" at once.
+    Q_INVOKABLE void deleteVideo(const QString& path);
+    Q_INVOKABLE void handleFocusChange(bool hasFocus);
+    // Called on every scroll movement: the thumb shows until the page has been still for the
+    // hide period.
+    Q_INVOKABLE void showScrollbar();
+
+signals:
+    void searchQueryChanged();
+    void libraryChanged();
+    void scrollbarVisibleChanged();
+
+private:
+    void onVideoStateChanged();
+    void applyQuery();
+    QCoro::Task<void> searchInBackground(quint64 generation);
+    QCoro::Task<void> _playVideo(HistoryRecord entry);
+
+    // Read once: every row asks for it.
+    const QString _contentBaseUrl;
+    QList<HistoryRecord> _library;
+    // Built from _library on the first search after it changed.
+    std::shared_ptr<const TitleSearch> _search;
+    quint64 _searchGeneration = 0;
+    QString _searchQuery;
+    VideoListModel _shown;
+    bool _scrollbarVisible = false;
+    QTimer _hideTimer;
+};

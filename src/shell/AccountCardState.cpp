@@ -1,0 +1,91 @@
+#include "AccountCardState.h"
+
+#include "api/AccountKeyStore.h"
+#include "core/PreferencesStore.h"
+
+#include <QCoro/QCoroTask>
+
+namespace {
+
+const QString emailEntry = QStringLiteral("email");
+
+AccountCardState::Place toPlace(KeyPlace place) {
+    switch (place) {
+    case KeyPlace::Keychain:
+        return AccountCardState::Keychain;
+    case KeyPlace::SettingsFile:
+        return AccountCardState::SettingsFile;
+    case KeyPlace::None:
+        break;
+    }
+    return AccountCardState::NoKey;
+}
+
+QCoro::Task<KeyPlace> storeAccount(QString email, QString key) {
+    PreferencesStore::instance().setString(emailEntry, email);
+    if (key.isEmpty())
+        key = (co_await AccountKeyStore::read()).key;
+    if (key.isEmpty())
+        co_return KeyPlace::None;
+    co_return co_await AccountKeyStore::save(key);
+}
+
+} // namespace
+
+AccountCardState::AccountCardState(QObject* parent)
+    : QObject(parent),
+      _email(PreferencesStore::instance().getString(emailEntry).value_or(QString())) {
+    setBusy(true);
+    QCoro::connect(AccountKeyStore::read(), this, [this](const StoredKey& stored) {
+        setKeyPlace(toPlace(stored.place));
+        setBusy(false);
+    });
+}
+
+void AccountCardState::save(const QString& email, const QString& key) {
+    if (_busy)
+        return;
+    setBusy(true);
+    const QString trimmedEmail = email.trimmed();
+    QCoro::connect(storeAccount(trimmedEmail, key.trimmed()), this,
+                   [this, trimmedEmail](KeyPlace place) {
+                       setEmail(trimmedEmail);
+                       setKeyPlace(toPlace(place));
+                       setBusy(false);
+                       emit saved();
+                   });
+}
+
+void AccountCardState::forget() {
+    if (_busy)
+        return;
+    setBusy(true);
+    PreferencesStore::instance().remove(emailEntry);
+    QCoro::connect(AccountKeyStore::forget(), this, [this] {
+        setEmail(QString());
+        setKeyPlace(NoKey);
+        setBusy(false);
+        emit forgotten();
+    });
+}
+
+void AccountCardState::setEmail(const QString& email) {
+    if (email == _email)
+        return;
+    _email = email;
+    emit emailChanged();
+}
+
+void AccountCardState::setKeyPlace(Place place) {
+    if (place == _keyPlace)
+        return;
+    _keyPlace = place;
+    emit keyPlaceChanged();
+}
+
+void AccountCardState::setBusy(bool busy) {
+    if (busy == _busy)
+        return;
+    _busy = busy;
+    emit busyChanged();
+}

@@ -1,0 +1,101 @@
+#include "library/VideoListModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest>
+
+// A new list reaches the views row by row: rows are matched by path, never reset, so a view
+// keeps the delegates (and the scroll position) of the rows that stay.
+class TestVideoListModel : public QObject {
+    Q_OBJECT
+
+    // "a" is the row of path "a"; "a*" the same path with another watch time.
+    static QList<HistoryRecord> rows(const QString& spec) {
+        QList<HistoryRecord> list;
+        for (const QString& item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            const bool changed = item.endsWith(QLatin1Char('*'));
+            const QString path = changed ? item.chopped(1) : item;
+            list.append(HistoryRecord{{QStringLiteral("title"), path.toUpper()},
+                                      {QStringLiteral("path"), path},
+                                      {QStringLiteral("watch_time"), changed ? 30 : 0}});
+        }
+        return list;
+    }
+
+    static QStringList shown(const VideoListModel& model) {
+        QStringList items;
+        for (int i = 0; i < model.rowCount(); ++i) {
+            const QVariantMap row = model.get(i);
+            items.append(row.value(QStringLiteral("path")).toString() +
+                         (row.value(QStringLiteral("watch_time")).toInt() ? "*" : ""));
+        }
+        return items;
+    }
+
+private slots:
+    void appliesRowByRow_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QStringList>("kept"); // rows whose persistent index must follow them
+        QTest::addColumn<int>("changedRows");
+
+        QTest::newRow("first load") << ""
+                                    << "a b c" << QStringList() << 0;
+        QTest::newRow("import on top") << "a b c"
+                                       << "n a b c" << QStringList{"a", "c"} << 0;
+        QTest::newRow("delete in the middle") << "a b c d"
+                                              << "a c d" << QStringList{"a", "d"} << 0;
+        QTest::newRow("delete the last") << "a b c"
+                                         << "a b" << QStringList{"a", "b"} << 0;
+        QTest::newRow("watched moves to top") << "a b c d"
+                                              << "c* a b d" << QStringList{"a", "c", "d"} << 1;
+        QTest::newRow("watch time of the top") << "a b"
+                                               << "a* b" << QStringList{"a", "b"} << 1;
+        QTest::newRow("reversed") << "a b c d"
+                                  << "d c b a" << QStringList{"a", "b", "c", "d"} << 0;
+        QTest::newRow("search narrows") << "a b c d e f"
+                                        << "e b" << QStringList{"b", "e"} << 0;
+        QTest::newRow("search cleared") << "e b"
+                                        << "a b c d e f" << QStringList{"b", "e"} << 0;
+        QTest::newRow("everything replaced") << "a b"
+                                             << "x y z" << QStringList() << 0;
+        QTest::newRow("emptied") << "a b c"
+                                 << "" << QStringList() << 0;
+        QTest::newRow("a path twice") << "a b"
+                                      << "a b a" << QStringList{"b"} << 0;
+    }
+
+    void appliesRowByRow() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QStringList, kept);
+        QFETCH(int, changedRows);
+
+        VideoListModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setRows(rows(before));
+        QHash<QString, QPersistentModelIndex> persistent;
+        for (int i = 0; i < model.rowCount(); ++i)
+            persistent.insert(model.get(i).value(QStringLiteral("path")).toString(),
+                              QPersistentModelIndex(model.index(i)));
+
+        QSignalSpy resets(&model, &QAbstractItemModel::modelAboutToBeReset);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy counts(&model, &VideoListModel::countChanged);
+        model.setRows(rows(after));
+
+        QCOMPARE(shown(model), after.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+        QCOMPARE(resets.size(), 0);
+        QCOMPARE(changes.size(), changedRows);
+        QCOMPARE(counts.isEmpty(), rows(before).size() == rows(after).size());
+        for (const QString& path : kept) {
+            const QPersistentModelIndex& index = persistent.value(path);
+            QVERIFY2(index.isValid(), qPrintable(path));
+            QCOMPARE(model.get(index.row()).value(QStringLiteral("path")).toString(), path);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestVideoListModel)
+#include "test_video_list_model.moc"
