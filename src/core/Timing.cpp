@@ -25,6 +25,7 @@ Timing scaled(double divisor) {
                      &timing.toast,
                      &timing.linkSnackBar,
                      &timing.loadErrorSnackBar,
+                     &timing.importSnackBar,
                      &timing.playbackNotify};
     for (int* field : fields)
         *field = std::max(1, static_cast<int>(*field / divisor));
