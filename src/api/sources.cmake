@@ -2,7 +2,9 @@
 list(APPEND VELO_SOURCES
     api/AccountKeyStore.cpp api/AccountKeyStore.h
     api/BaseAPI.cpp api/BaseAPI.h
+    api/CancelToken.cpp api/CancelToken.h
     api/CaptionAPI.cpp api/CaptionAPI.h
+    api/FileDownload.cpp api/FileDownload.h
     api/GeneratedCaption.cpp api/GeneratedCaption.h
     api/HttpReply.cpp api/HttpReply.h
     api/HttpResponseReader.cpp api/HttpResponseReader.h

@@ -25,6 +25,7 @@ Timing scaled(double divisor) {
                      &timing.toast,
                      &timing.linkSnackBar,
                      &timing.loadErrorSnackBar,
+                     &timing.importSnackBar,
                      &timing.playbackNotify,
                      &timing.transferStall};
     for (int* field : fields)

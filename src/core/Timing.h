@@ -18,6 +18,7 @@ struct Timing {
     int toast = 2000;
     int linkSnackBar = 2000;
     int loadErrorSnackBar = 5000;
+    int importSnackBar = 4000;
     int playbackNotify = 250;
     // A streamed upload or its reply that moves no byte for this long has lost its connection.
     int transferStall = 60000;

@@ -8,3 +8,9 @@ velo_add_test(test_title_search library/test_title_search.cpp)
 velo_add_test(test_video_list_model library/test_video_list_model.cpp)
 velo_add_test(test_cinema_tab library/test_cinema_tab.cpp library/AwaitTask.h)
 velo_add_test(test_sanitize_file_name library/test_sanitize_file_name.cpp)
+velo_add_test(test_media_import library/test_media_import.cpp library/AwaitTask.h
+    library/ImportFixture.h)
+target_link_libraries(test_media_import PRIVATE velo_player_test_support)
+velo_add_test(test_download_names library/test_download_names.cpp)
+velo_add_test(test_youtube_downloader library/test_youtube_downloader.cpp library/AwaitTask.h
+    library/ImportFixture.h)

@@ -1,5 +1,6 @@
 #include "core/PreferencesStore.h"
 #include "core/Timing.h"
+#include "library/MediaImport.h"
 #include "shell/LocalizationBloc.h"
 #include "shell/NavigationManager.h"
 #include "shell/QmlModule.h"
@@ -152,8 +153,9 @@ private slots:
         QCOMPARE(TabsCubit::instance().state(), 2);
         QCOMPARE(item("navLabel2")->property("color").value<QColor>(), QColor(0x03A9F4));
         QTRY_COMPARE(pages->page(), 2.0);
-        // The page two steps away from the shown one is dropped.
-        QTRY_VERIFY(!item("homeTab"));
+        // The home page two steps away is kept, hidden, so a download on it goes on.
+        QVERIFY(item("homeTab"));
+        QVERIFY(!item("homeTab")->isVisible());
         QVERIFY(item("settingsTab"));
 
         click(item("navItem1"));
@@ -333,6 +335,30 @@ private slots:
         }
         _window->setWidth(1300);
         QTRY_COMPARE(item("homePages")->width(), 1200.0);
+    }
+
+    void homeTabImportsAndChecksLinks() {
+        click(item("navItem0"));
+        QTRY_VERIFY(item("homeTab") && item("homeTab")->isVisible());
+        QSignalSpy shown(&SnackBarHelper::instance(), &SnackBarHelper::shown);
+        MediaImport::instance().setPathProvider(
+            []() -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; });
+        click(item("selectMediaButton"));
+        QTRY_COMPARE(shown.value(0).value(0).toString(), QStringLiteral("No media selected."));
+        MediaImport::instance().setPathProvider({});
+
+        QQuickItem* field = item("linkField");
+        field->property("input").value<QQuickItem*>()->forceActiveFocus();
+        type("example.com/v");
+        QTRY_COMPARE(field->findChild<QQuickItem*>("fieldError")->property("text").toString(),
+                     QStringLiteral("Please enter a valid link"));
+        QVERIFY(!item("downloadButton"));
+        for (int i = 0; i < 13; ++i)
+            QTest::keyClick(_window, Qt::Key_Backspace);
+        type("https://youtu.be/abc");
+        QTRY_VERIFY(item("downloadButton"));
+        QCOMPARE(field->findChild<QQuickItem*>("fieldError")->property("text").toString(),
+                 QString());
     }
 };
 

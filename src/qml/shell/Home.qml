@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import Velo
 
 // The three tab pages side by side, moved only by TabsCubit's page controller (never by swipe,
-// wheel or drag), above the tab bar. A page more than one page away from the view is dropped.
+// wheel or drag), above the tab bar. The settings page is dropped when more than one page away
+// from the view.
 Rectangle {
     id: home
     objectName: "home"
@@ -32,8 +33,9 @@ Rectangle {
                 x: (pages.LayoutMirroring.enabled ? -offset : offset) * pages.width
                 width: pages.width
                 height: pages.height
-                // The cinema page asks to stay built.
-                active: index === 1 || Math.abs(offset) < 2
+                // Home and cinema are kept once built, so a download or a scroll position
+                // survives a visit to the settings.
+                active: index < 2 || Math.abs(offset) < 2
                 visible: Math.abs(offset) < 1
                 sourceComponent: modelData
             }

@@ -60,13 +60,13 @@ Flickable {
         }
         Item { width: 1; height: ScreenScale.h(20) }
 
-        // The import action arrives with the media library.
         CustomCupertinoButton {
             objectName: "selectMediaButton"
             anchors.horizontalCenter: parent.horizontalCenter
             width: page.actionWidth
             label: Tr.t("select_media")
             isDisabled: false
+            onPressed: MediaImport.pickAndSaveMedia(ThemeCubit.isDark)
         }
         Item { width: 1; height: ScreenScale.h(10) }
         OrDivider {
@@ -74,12 +74,9 @@ Flickable {
             width: page.actionWidth
         }
         Item { width: 1; height: ScreenScale.h(10) }
-        // The YouTube link view arrives with the downloader.
-        Item {
-            objectName: "youtubeLinkPlace"
+        YoutubeVideoDownloader {
             anchors.horizontalCenter: parent.horizontalCenter
             width: page.actionWidth
-            height: 0
         }
     }
 }

@@ -94,7 +94,11 @@ ApplicationWindow {
             anchors.fill: parent
             bottomInset: stack.currentItem?.snackBarInset ?? 0
         }
+
+        WaitingDialogHost {}
     }
+
+    MediaPickerHost {}
 
     Component {
         id: splashComponent

@@ -1,0 +1,96 @@
+#include "ImportCopy.h"
+
+#include "FreeFileName.h"
+#include "core/AppError.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstring>
+
+namespace {
+
+void openForReading(QFile& file) {
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("Cannot read ") + file.fileName() + QStringLiteral(": ") +
+                       file.errorString());
+}
+
+// Copies `source` to `target` unless a file appears there meanwhile; false in that case.
+bool copyUnlessTaken(const QString& source, const QString& target) {
+    QFile input(source);
+    openForReading(input);
+    QTemporaryFile output(QFileInfo(target).dir().filePath(QStringLiteral(".import-XXXXXX")));
+    if (!output.open())
+        throw AppError(QStringLiteral("Cannot write into ") + QFileInfo(target).path() +
+                       QStringLiteral(": ") + output.errorString());
+    QByteArray block(ImportCopy::blockBytes, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = input.read(block.data(), block.size());
+        if (read < 0)
+            throw AppError(QStringLiteral("Cannot read ") + source + QStringLiteral(": ") +
+                           input.errorString());
+        if (read == 0)
+            break;
+        if (output.write(block.constData(), read) != read)
+            throw AppError(QStringLiteral("Cannot write ") + target + QStringLiteral(": ") +
+                           output.errorString());
+    }
+    if (!output.flush())
+        throw AppError(QStringLiteral("Cannot write ") + target + QStringLiteral(": ") +
+                       output.errorString());
+    // Refuses to replace a file, so a name taken meanwhile is left to the caller.
+    if (output.rename(target)) {
+        output.setAutoRemove(false);
+        return true;
+    }
+    if (QFileInfo::exists(target))
+        return false;
+    throw AppError(QStringLiteral("Cannot write ") + target + QStringLiteral(": ") +
+                   output.errorString());
+}
+
+} // namespace
+
+namespace ImportCopy {
+
+QString into(const QString& source, const QString& folder) {
+    const QString name = QFileInfo(source).fileName();
+    const QDir dir(folder);
+    for (int number = 1;; ++number) {
+        const QString target = dir.filePath(FreeFileName::candidate(name, number));
+        if (QFileInfo::exists(target)) {
+            if (sameContent(source, target))
+                return target;
+            continue;
+        }
+        if (copyUnlessTaken(source, target))
+            return target;
+    }
+}
+
+bool sameContent(const QString& first, const QString& second) {
+    QFile a(first);
+    QFile b(second);
+    openForReading(a);
+    if (!b.open(QIODevice::ReadOnly) || a.size() != b.size())
+        return false;
+    QByteArray blockA(blockBytes, Qt::Uninitialized);
+    QByteArray blockB(blockBytes, Qt::Uninitialized);
+    for (;;) {
+        const qint64 readA = a.read(blockA.data(), blockA.size());
+        const qint64 readB = b.read(blockB.data(), blockB.size());
+        if (readA < 0)
+            throw AppError(QStringLiteral("Cannot read ") + first + QStringLiteral(": ") +
+                           a.errorString());
+        if (readA != readB)
+            return false;
+        if (readA == 0)
+            return true;
+        if (std::memcmp(blockA.constData(), blockB.constData(), static_cast<size_t>(readA)) != 0)
+            return false;
+    }
+}
+
+} // namespace ImportCopy

@@ -1,0 +1,291 @@
+#include "VideoHelper.h"
+
+#include "Background.h"
+#include "ChildProcess.h"
+#include "DirectoryHelper.h"
+#include "FfmpegExecutable.h"
+#include "ImportCopy.h"
+#include "LocalFileName.h"
+#include "PlayerLaunch.h"
+#include "VideoBloc.h"
+#include "WaitingDialog.h"
+#include "api/FileDownload.h"
+#include "api/StratoAPI.h"
+#include "core/AppError.h"
+#include "core/Log.h"
+#include "core/PreferencesStore.h"
+#include "core/StackTrace.h"
+#include "core/Timing.h"
+#include "player/VideoPlaybackComponent.h"
+#include "shell/SnackBarHelper.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QUrl>
+#include <qcoro/qcorofuture.h>
+
+// g++ 12 destroys a lambda that is built inside a co_await expression twice, so every awaited
+// task and future is built into a local first.
+
+namespace {
+
+const QStringList videoExtensions{QStringLiteral(".mp4"), QStringLiteral(".mkv"),
+                                  QStringLiteral(".avi")};
+const QStringList audioExtensions{QStringLiteral(".mp3"), QStringLiteral(".wav"),
+                                  QStringLiteral(".aac"), QStringLiteral(".flac"),
+                                  QStringLiteral(".ogg"), QStringLiteral(".m4a")};
+
+void showMessage(const QString& text) {
+    SnackBarHelper::instance().showCustomSnackBar(QString(), text,
+                                                  Timing::current().importSnackBar);
+}
+
+void logFailure(const QString& what) {
+    Log::line(what + describeCurrentError());
+    Log::line(QStringLiteral("Stack Trace: ") + currentStackTrace());
+}
+
+QString renderRecord(const HistoryRecord& record) {
+    QStringList entries;
+    for (const QString& key : record.keys())
+        entries << key + QStringLiteral(": ") + Log::render(record.value(key));
+    return QLatin1Char('{') + entries.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
+// Only web addresses are fetched: a service answer never makes the program read a local file.
+std::optional<QUrl> downloadUrl(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+        return std::nullopt;
+    return url;
+}
+
+struct DownloadTexts {
+    QString invalid;
+    QString done;
+    QString status;
+    QString error;
+};
+
+QCoro::Task<QString> download(QString url, QString folder, QString fileName, DownloadTexts texts) {
+    try {
+        const std::optional<QUrl> parsed = downloadUrl(url);
+        if (!parsed) {
+            Log::line(texts.invalid + url);
+            co_return QString();
+        }
+        const QString target = QDir(folder).filePath(fileName);
+        FileDownload transfer(*parsed, target);
+        auto running = transfer.run([](int status) { return status == 200; });
+        const int status = co_await std::move(running);
+        if (status != 200) {
+            Log::line(texts.status + QString::number(status));
+            co_return QString();
+        }
+        Log::line(texts.done + target);
+        co_return target;
+    } catch (...) {
+        logFailure(texts.error);
+        co_return QString();
+    }
+}
+
+QCoro::Task<int> measuredSeconds(QString path) {
+    VideoPlaybackComponent player(path);
+    auto opening = player.initialize();
+    co_await std::move(opening);
+    const qint64 milliseconds = player.duration();
+    player.dispose();
+    co_return static_cast<int>(milliseconds / 1000);
+}
+
+} // namespace
+
+VideoHelper::VideoHelper(PathProvider pick) : _pick(std::move(pick)) {}
+
+QCoro::Task<void> VideoHelper::pickAndSaveMedia(bool) {
+    try {
+        auto picking = _pick();
+        const std::optional<QString> chosen = co_await std::move(picking);
+        if (!chosen || chosen->isEmpty()) {
+            showMessage(QStringLiteral("No media selected."));
+            co_return;
+        }
+        const QFileInfo info(*chosen);
+        const QString suffix = info.suffix().toLower();
+        const Picked picked{*chosen, suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix,
+                            info.fileName(), info.completeBaseName()};
+
+        std::optional<Imported> imported;
+        if (videoExtensions.contains(picked.extension)) {
+            auto importing = importVideo(picked);
+            imported = co_await std::move(importing);
+        } else if (audioExtensions.contains(picked.extension)) {
+            auto importing = importAudio(picked);
+            imported = co_await std::move(importing);
+        } else {
+            showMessage(QStringLiteral("Unsupported media format selected."));
+            co_return;
+        }
+        if (!imported)
+            co_return;
+
+        const HistoryRecord record = recordOf(picked, *imported);
+        Log::line(QStringLiteral("Media data to be saved: ") + renderRecord(record));
+        VideoBloc::instance().add(AddVideo{record});
+        const QString contentUrl = imported->contentId
+                                       ? QStringLiteral("server/") + *imported->contentId
+                                       : QStringLiteral("local/") + imported->path;
+        PlayerLaunch::push(picked.title, imported->path, contentUrl, imported->contentId, 0);
+    } catch (...) {
+        logFailure(QStringLiteral("Error during media selection: "));
+        showMessage(QStringLiteral("An error occurred while selecting the media."));
+    }
+}
+
+HistoryRecord VideoHelper::recordOf(const Picked& picked, const Imported& imported) {
+    HistoryRecord record{{QStringLiteral("title"), picked.title},
+                         {QStringLiteral("duration"), imported.duration},
+                         {QStringLiteral("path"), imported.path},
+                         {QStringLiteral("thumbnail"), imported.thumbnail},
+                         {QStringLiteral("isVideo"), 1},
+                         {QStringLiteral("original_file_format"), picked.extension},
+                         {QStringLiteral("original_file_name"), picked.fileName}};
+    if (imported.contentId)
+        record.set(QStringLiteral("content_id"), *imported.contentId);
+    return record;
+}
+
+QCoro::Task<std::optional<VideoHelper::Imported>> VideoHelper::importVideo(Picked picked) {
+    WaitingDialog& dialog = WaitingDialog::instance();
+    dialog.show(QStringLiteral("Preparing video..."));
+    Imported imported;
+    try {
+        auto measuring = measuredSeconds(picked.path);
+        imported.duration = co_await std::move(measuring);
+        auto locating = DirectoryHelper::getKorvaneDirectory();
+        const QString folder = co_await std::move(locating);
+        // Large files: the copy runs on a worker so the window keeps drawing.
+        auto copying = Background::run(
+            [source = picked.path, folder] { return ImportCopy::into(source, folder); });
+        imported.path = co_await std::move(copying);
+        auto thumbnailing = generateThumbnail(imported.path, folder);
+        imported.thumbnail = (co_await std::move(thumbnailing)).value_or(QString());
+    } catch (...) {
+        logFailure(QStringLiteral("Error during video processing: "));
+        showMessage(QStringLiteral("An error occurred while processing the video."));
+        dialog.close();
+        co_return std::nullopt;
+    }
+    dialog.close();
+    co_return imported;
+}
+
+QCoro::Task<std::optional<VideoHelper::Imported>> VideoHelper::importAudio(Picked picked) {
+    Log::line(QStringLiteral("Platform is Windows. Performing server-side audio to video "
+                             "conversion."));
+    const PreferencesStore& store = PreferencesStore::instance();
+    const std::optional<QString> email = store.getString(QStringLiteral("email"));
+    const std::optional<QString> key = store.getString(QStringLiteral("key"));
+    if (!email || !key) {
+        showMessage(QStringLiteral("User credentials not found."));
+        co_return std::nullopt;
+    }
+    WaitingDialog& dialog = WaitingDialog::instance();
+    try {
+        dialog.show(QStringLiteral("Preparing audio..."));
+        auto converting = StratoAPI().uploadAndConvertAudio(picked.path, *email, *key);
+        const StratoConvertResponse reply = co_await std::move(converting);
+        Log::line(QStringLiteral("Conversion response: ") + Log::render(reply.toJson()));
+        if (!reply.message.toLower().contains(QLatin1String("successful"))) {
+            dialog.close();
+            showMessage(reply.message);
+            co_return std::nullopt;
+        }
+        QString fileName = reply.file_name;
+        if (!fileName.toLower().endsWith(QLatin1String(".mp4")))
+            fileName += QStringLiteral(".mp4");
+        Log::line(QStringLiteral("Received content_id: ") + reply.content_id +
+                  QStringLiteral(", download_url: ") + reply.presigned_download_url +
+                  QStringLiteral(", thumbnail_url: ") + reply.thumbnail_url +
+                  QStringLiteral(", file_name: ") + fileName);
+        dialog.close();
+        dialog.show(QStringLiteral("Almost done..."));
+
+        auto locating = DirectoryHelper::getKorvaneDirectory();
+        const QString folder = co_await std::move(locating);
+        auto downloadingVideo = _downloadVideo(reply.presigned_download_url, folder, fileName);
+        Imported imported;
+        imported.path = co_await std::move(downloadingVideo);
+        if (!reply.thumbnail_url.isEmpty()) {
+            auto downloadingImage = _downloadImage(reply.thumbnail_url, folder);
+            imported.thumbnail = co_await std::move(downloadingImage);
+        }
+        dialog.close();
+        if (imported.path.isEmpty()) {
+            showMessage(QStringLiteral("Failed to download converted video."));
+            co_return std::nullopt;
+        }
+        imported.duration = static_cast<int>(reply.content_duration_seconds);
+        imported.contentId = reply.content_id;
+        co_return imported;
+    } catch (...) {
+        logFailure(QStringLiteral("Error during server-side conversion: "));
+        dialog.close();
+        showMessage(QStringLiteral("An error occurred during conversion."));
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<std::optional<QString>> VideoHelper::generateThumbnail(QString videoPath,
+                                                                   QString outputFolder) {
+    try {
+        const QString output =
+            QDir(outputFolder)
+                .filePath(
+                    QStringLiteral("thumbnail_%1.jpg").arg(QDateTime::currentMSecsSinceEpoch()));
+        const QStringList arguments{QStringLiteral("-y"),
+                                    QStringLiteral("-i"),
+                                    videoPath,
+                                    QStringLiteral("-ss"),
+                                    QStringLiteral("00:00:01"),
+                                    QStringLiteral("-vframes"),
+                                    QStringLiteral("1"),
+                                    output};
+        auto running = ChildProcess::run(FfmpegExecutable::path(), arguments);
+        const ChildProcess::Outcome outcome = co_await std::move(running);
+        if (outcome.exitCode != 0) {
+            Log::line(QStringLiteral("Error in FFmpeg command: ") + outcome.standardError);
+            co_return std::nullopt;
+        }
+        Log::line(QStringLiteral("Thumbnail generated at ") + output);
+        co_return output;
+    } catch (...) {
+        logFailure(QStringLiteral("Error generating thumbnail: "));
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<QString> VideoHelper::_downloadVideo(QString url, QString folder, QString fileName) {
+    QString name = LocalFileName::from(fileName, QString());
+    if (name.isEmpty())
+        name = LocalFileName::fromUrl(url, QStringLiteral("video.mp4"));
+    auto running = download(url, folder, name,
+                            {QStringLiteral("Invalid download URL: "),
+                             QStringLiteral("Video downloaded successfully to "),
+                             QStringLiteral("Failed to download video. Status Code: "),
+                             QStringLiteral("Error downloading video: ")});
+    co_return co_await std::move(running);
+}
+
+QCoro::Task<QString> VideoHelper::_downloadImage(QString url, QString folder) {
+    auto running = download(
+        url, folder, LocalFileName::fromUrl(url, QStringLiteral("thumbnail.jpg")),
+        {QStringLiteral("Invalid image URL: "), QStringLiteral("Image downloaded successfully to "),
+         QStringLiteral("Failed to download image. Status Code: "),
+         QStringLiteral("Error downloading image: ")});
+    co_return co_await std::move(running);
+}

@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Velo
+
+// Shows WaitingDialog: a modal box with a title over a spinner that tapping outside does not
+// close.
+Popup {
+    id: popup
+    objectName: "waitingDialog"
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    closePolicy: Popup.NoAutoClose
+    visible: WaitingDialog.open
+    padding: 24
+
+    background: Rectangle {
+        radius: 16
+        color: Theme.color("bgColor")
+    }
+
+    contentItem: Column {
+        spacing: 16
+        Label {
+            objectName: "waitingTitle"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: WaitingDialog.title
+            color: Theme.color("titleTextColor")
+            font.pixelSize: ScreenScale.sp(16)
+            font.weight: Font.Bold
+        }
+        BusyIndicator {
+            anchors.horizontalCenter: parent.horizontalCenter
+            running: popup.visible
+        }
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/PreferencesStore.h"
+#include "core/Timing.h"
+#include "library/VideoHistoryDatabaseHelper.h"
+#include "library/WaitingDialog.h"
+#include "shell/NavigationManager.h"
+#include "shell/SnackBarHelper.h"
+#include "support/TempHome.h"
+#include "support/fake_service/FakeMediaService.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QObject>
+#include <QStringList>
+#include <QVariantMap>
+
+// A temporary home with a fake media service and a record of what the user was shown: snack bar
+// texts, waiting dialog titles and the screens pushed.
+class ImportFixture {
+public:
+    ImportFixture() {
+        service.listen();
+        service.useForAllServices();
+        QObject::connect(&SnackBarHelper::instance(), &SnackBarHelper::shown, &_context,
+                         [this](const QString& message) { messages << message; });
+        QObject::connect(&WaitingDialog::instance(), &WaitingDialog::changed, &_context, [this] {
+            if (WaitingDialog::instance().isOpen())
+                waitingTitles << WaitingDialog::instance().title();
+        });
+        QObject::connect(
+            &NavigationManager::instance(), &NavigationManager::pushRequested, &_context,
+            [this](const QUrl&, const QVariantMap& properties) { pushed << properties; });
+    }
+
+    static void storeCredentials() {
+        PreferencesStore::instance().setString(QStringLiteral("email"),
+                                               QStringLiteral("ann@example.com"));
+        PreferencesStore::instance().setString(QStringLiteral("key"), QStringLiteral("K-1"));
+    }
+
+    // The names in the application folder, sorted, apart from the history database.
+    QStringList appFiles() const {
+        QStringList names =
+            QDir(home.appFolder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        names.removeIf([](const QString& name) { return name.startsWith("video_history.db"); });
+        return names;
+    }
+
+    QString url(const QString& path) const { return service.baseUrl() + path; }
+
+    static QString writeFile(const QString& path, const QByteArray& content) {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(content);
+        return path;
+    }
+
+    TempHome home;
+    FakeMediaService service;
+    QStringList messages;
+    QStringList waitingTitles;
+    QList<QVariantMap> pushed;
+
+private:
+    QObject _context;
+};

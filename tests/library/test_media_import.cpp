@@ -1,0 +1,347 @@
+#include "AwaitTask.h"
+#include "ImportFixture.h"
+#include "library/VideoHelper.h"
+#include "player/MediaClips.h"
+#include "player/PlayerTestSupport.h"
+#include "support/StdoutCapture.h"
+
+#include <QImage>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+void importPicked(std::optional<QString> path) {
+    VideoHelper helper([path]() -> QCoro::Task<std::optional<QString>> { co_return path; });
+    awaitTask(helper.pickAndSaveMedia(false));
+}
+
+std::optional<HistoryRecord> rowAt(const QString& path) {
+    return awaitTask(VideoHistoryDatabaseHelper::instance().getVideoByPath(path));
+}
+
+QList<HistoryRecord> allRows() {
+    return awaitTask(VideoHistoryDatabaseHelper::instance().getVideoHistory());
+}
+
+QStringList linesStartingWith(const QStringList& lines, const QString& prefix) {
+    QStringList found;
+    for (const QString& line : lines) {
+        if (line.startsWith(prefix))
+            found << line;
+    }
+    return found;
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    return file.readAll();
+}
+
+// The service's answer to a conversion, with a file name that tries to leave the folder.
+QByteArray conversionReply(const QString& downloadUrl, const QString& thumbnailUrl) {
+    return QStringLiteral(R"({"message":"Conversion Successful","presigned_download_url":"%1",)"
+                          R"("thumbnail_url":"%2","file_name":"../evil/song","content_id":"c-77",)"
+                          R"("content_duration_seconds":95.5,"content_source":"upload"})")
+        .arg(downloadUrl, thumbnailUrl)
+        .toUtf8();
+}
+
+} // namespace
+
+class TestMediaImport : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        Timing::setScale(1000);
+        registerHeadlessBackend();
+    }
+
+    void init() {
+        // Messages of the previous case are all shown before this one starts listening.
+        QTRY_VERIFY(!SnackBarHelper::instance().showing());
+        _fixture = std::make_unique<ImportFixture>();
+    }
+
+    void cleanup() {
+        awaitTask(VideoHistoryDatabaseHelper::instance().closeConnection());
+        _fixture.reset();
+    }
+
+    void videoIsCopiedMeasuredThumbnailedRecordedAndPlayed() {
+        ImportFixture& f = *_fixture;
+        const QString picked = f.home.path() + "/Camera/Holiday CLIP.MKV";
+        ImportFixture::writeFile(picked, contentOf(_clips.clip(2)));
+
+        StdoutCapture capture;
+        importPicked(picked);
+
+        const QString copy = f.home.appFolder() + "/Holiday CLIP.MKV";
+        QCOMPARE(contentOf(copy), contentOf(picked));
+        QCOMPARE(f.waitingTitles, QStringList{"Preparing video..."});
+        QVERIFY(!WaitingDialog::instance().isOpen());
+        QCOMPARE(f.messages, QStringList());
+
+        const QStringList generated = linesStartingWith(capture.lines(), "Thumbnail generated at ");
+        QCOMPARE(generated.size(), 1);
+        const QString thumbnail =
+            generated[0].mid(QStringLiteral("Thumbnail generated at ").size());
+        QVERIFY(QRegularExpression(QRegularExpression::anchoredPattern(
+                                       QRegularExpression::escape(f.home.appFolder()) +
+                                       "/thumbnail_\\d{13}\\.jpg"))
+                    .match(thumbnail)
+                    .hasMatch());
+        QCOMPARE(QImage(thumbnail).size(), QSize(160, 120));
+
+        QCOMPARE(linesStartingWith(capture.lines(), "Media data to be saved: "),
+                 QStringList{"Media data to be saved: {title: Holiday CLIP, duration: 2, path: " +
+                             copy + ", thumbnail: " + thumbnail +
+                             ", isVideo: 1, original_file_format: .mkv, original_file_name: "
+                             "Holiday CLIP.MKV}"});
+        QTRY_VERIFY_WITH_TIMEOUT(rowAt(copy).has_value(), 30000);
+        const HistoryRecord row = *rowAt(copy);
+        QCOMPARE(row.value("duration").toInt(), 2);
+        QCOMPARE(row.value("thumbnail").toString(), thumbnail);
+        QCOMPARE(row.value("original_file_format").toString(), QString(".mkv"));
+        QVERIFY(!row.value("content_id").isValid());
+
+        QCOMPARE(f.pushed.size(), 1);
+        QCOMPARE(f.pushed[0], (QVariantMap{{"title", "Holiday CLIP"},
+                                           {"path", copy},
+                                           {"contentUrl", "local/" + copy},
+                                           {"startPosition", qint64(0)}}));
+    }
+
+    void aDifferentFileOfTheSameNameGetsAFreeName() {
+        ImportFixture& f = *_fixture;
+        const QString first = f.home.path() + "/a/clip.mp4";
+        const QString second = f.home.path() + "/b/clip.mp4";
+        ImportFixture::writeFile(first, contentOf(_clips.clip(2)));
+        ImportFixture::writeFile(second, contentOf(_clips.clip(3)));
+
+        importPicked(first);
+        importPicked(second);
+        const QString reused = f.home.appFolder() + "/clip.mp4";
+        const QString renamed = f.home.appFolder() + "/clip (2).mp4";
+        QCOMPARE(contentOf(reused), contentOf(first));
+        QCOMPARE(contentOf(renamed), contentOf(second));
+        QTRY_VERIFY_WITH_TIMEOUT(rowAt(renamed).has_value(), 30000);
+        QCOMPARE(rowAt(renamed)->value("duration").toInt(), 3);
+
+        // The same file again reuses its copy; its row is replaced, watch time back to 0.
+        awaitTask(VideoHistoryDatabaseHelper::instance().updateVideoWatchTime(reused, 1));
+        importPicked(first);
+        QCOMPARE(f.pushed.value(2).value("path").toString(), reused);
+        QTRY_COMPARE_WITH_TIMEOUT(rowAt(reused)->value("watch_time").toInt(), 0, 30000);
+        QCOMPARE(f.appFiles().filter(".mp4"), (QStringList{"clip (2).mp4", "clip.mp4"}));
+    }
+
+    void videoWithoutFfmpegIsRecordedWithoutThumbnail() {
+        ImportFixture& f = *_fixture;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", f.home.path().toUtf8());
+        StdoutCapture capture;
+        importPicked(_clips.clip(2));
+        qputenv("PATH", path);
+
+        const QString copy = f.home.appFolder() + "/" + QFileInfo(_clips.clip(2)).fileName();
+        QCOMPARE(linesStartingWith(capture.lines(), "Error generating thumbnail: ").size(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(rowAt(copy).has_value(), 30000);
+        QCOMPARE(rowAt(copy)->value("thumbnail").toString(), QString(""));
+        QCOMPARE(f.messages, QStringList());
+        QCOMPARE(f.pushed.size(), 1);
+    }
+
+    void failuresTellTheUserAndRecordNothing_data() {
+        QTest::addColumn<QString>("picked");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("cancelled") << ""
+                                   << "No media selected."
+                                   << "";
+        QTest::newRow("unsupported") << "notes.txt"
+                                     << "Unsupported media format selected."
+                                     << "";
+        QTest::newRow("vanished") << "gone.mp4"
+                                  << "An error occurred while processing the video."
+                                  << "Error during video processing: ";
+        QTest::newRow("not a video") << "notes.mp4"
+                                     << "An error occurred while processing the video."
+                                     << "Error during video processing: ";
+        QTest::newRow("application folder unusable")
+            << "clip"
+            << "An error occurred while processing the video."
+            << "Error during video processing: Exception: Failed to create or access Korvane "
+               "directory";
+        QTest::newRow("audio without credentials") << "song.mp3"
+                                                   << "User credentials not found."
+                                                   << "";
+    }
+
+    void failuresTellTheUserAndRecordNothing() {
+        QFETCH(QString, picked);
+        QFETCH(QString, message);
+        QFETCH(QString, logged);
+        ImportFixture& f = *_fixture;
+        std::optional<QString> path;
+        if (picked == "clip") {
+            path = _clips.clip(2);
+            // The application folder's place is taken by a file.
+            ImportFixture::writeFile(f.home.appFolder(), "not a folder");
+        } else if (picked == "notes.mp4") {
+            path = _clips.textFileNamedMp4();
+        } else if (!picked.isEmpty()) {
+            path = f.home.path() + "/" + picked;
+            if (picked != "gone.mp4")
+                ImportFixture::writeFile(*path, "some bytes");
+        }
+
+        StdoutCapture capture;
+        importPicked(path);
+        QTRY_COMPARE(f.messages, QStringList{message});
+        if (!logged.isEmpty())
+            QCOMPARE(linesStartingWith(capture.lines(), logged).size(), 1);
+        QVERIFY(!WaitingDialog::instance().isOpen());
+        QCOMPARE(f.pushed.size(), 0);
+        QVERIFY(!QFileInfo(f.home.appFolder()).isDir() || f.appFiles().isEmpty());
+        if (picked != "clip")
+            QCOMPARE(allRows().size(), 0);
+    }
+
+    void audioIsConvertedDownloadedRecordedAndPlayed() {
+        ImportFixture& f = *_fixture;
+        ImportFixture::storeCredentials();
+        const QString audio = ImportFixture::writeFile(f.home.path() + "/Talk.FLAC", "flac bytes");
+        f.service.setReply("/v1/convert",
+                           FakeReply::json(200, conversionReply(f.url("/files/converted.bin"),
+                                                                f.url("/thumbs/cover.jpg"))));
+        f.service.setReply("/files/converted.bin", FakeReply::file(_clips.clip(2), "video/mp4"));
+        f.service.setReply("/thumbs/cover.jpg",
+                           FakeReply::text(200, "image/jpeg", QByteArray(5000, 'j')));
+
+        StdoutCapture capture;
+        importPicked(audio);
+
+        const QString video = f.home.appFolder() + "/song.mp4";
+        const QString cover = f.home.appFolder() + "/cover.jpg";
+        QCOMPARE(contentOf(video), contentOf(_clips.clip(2)));
+        QCOMPARE(contentOf(cover), QByteArray(5000, 'j'));
+        QCOMPARE(f.appFiles(), (QStringList{"cover.jpg", "song.mp4"}));
+        QCOMPARE(f.waitingTitles, (QStringList{"Preparing audio...", "Almost done..."}));
+        QVERIFY(!WaitingDialog::instance().isOpen());
+        QCOMPARE(f.messages, QStringList());
+        QCOMPARE(f.service.requestsTo("/v1/convert").value(0).part("file")->body,
+                 QByteArray("flac bytes"));
+
+        const QStringList lines = capture.lines();
+        QVERIFY(lines.contains(
+            "Platform is Windows. Performing server-side audio to video conversion."));
+        QVERIFY(lines.contains("Conversion response: {message: Conversion Successful, "
+                               "presigned_download_url: " +
+                               f.url("/files/converted.bin") +
+                               ", thumbnail_url: " + f.url("/thumbs/cover.jpg") +
+                               ", file_name: ../evil/song, content_id: c-77, "
+                               "content_duration_seconds: 95.5, content_source: upload}"));
+        QVERIFY(lines.contains(
+            "Received content_id: c-77, download_url: " + f.url("/files/converted.bin") +
+            ", thumbnail_url: " + f.url("/thumbs/cover.jpg") + ", file_name: ../evil/song.mp4"));
+        QVERIFY(lines.contains("Video downloaded successfully to " + video));
+        QVERIFY(lines.contains("Image downloaded successfully to " + cover));
+        QVERIFY(lines.contains("Media data to be saved: {title: Talk, duration: 95, path: " +
+                               video + ", thumbnail: " + cover +
+                               ", isVideo: 1, original_file_format: .flac, original_file_name: "
+                               "Talk.FLAC, content_id: c-77}"));
+
+        QTRY_VERIFY_WITH_TIMEOUT(rowAt(video).has_value(), 30000);
+        QCOMPARE(rowAt(video)->value("content_id").toString(), QString("c-77"));
+        QCOMPARE(f.pushed.value(0), (QVariantMap{{"title", "Talk"},
+                                                 {"path", video},
+                                                 {"contentUrl", "server/c-77"},
+                                                 {"contentId", "c-77"},
+                                                 {"startPosition", qint64(0)}}));
+    }
+
+    void audioWithoutThumbnailIsRecordedWithoutOne() {
+        ImportFixture& f = *_fixture;
+        ImportFixture::storeCredentials();
+        const QString audio = ImportFixture::writeFile(f.home.path() + "/a.mp3", "mp3");
+        f.service.setReply("/v1/convert",
+                           FakeReply::json(200, conversionReply(f.url("/files/v.mp4"), "")));
+        f.service.setReply("/files/v.mp4", FakeReply::text(200, "video/mp4", "video"));
+        importPicked(audio);
+        const QString video = f.home.appFolder() + "/song.mp4";
+        QTRY_VERIFY_WITH_TIMEOUT(rowAt(video).has_value(), 30000);
+        QCOMPARE(rowAt(video)->value("thumbnail").toString(), QString(""));
+        QCOMPARE(f.service.requests().size(), 2);
+    }
+
+    void audioFailuresTellTheUserAndLeaveNoFile_data() {
+        QTest::addColumn<FakeReply>("conversion");
+        QTest::addColumn<QString>("downloadPath");
+        QTest::addColumn<FakeReply>("download");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("logged");
+        const FakeReply video = FakeReply::text(200, "video/mp4", QByteArray(200000, 'v'));
+        FakeReply cutShort = video;
+        cutShort.dropAfterBytes = 70000;
+        const QByteArray good = R"({"message":"successful","presigned_download_url":"URL",)"
+                                R"("file_name":"x","content_id":"c"})";
+        QTest::newRow("message without success")
+            << FakeReply::json(200, R"({"message":"Quota exceeded"})") << "/files/v" << video
+            << "Quota exceeded"
+            << "Conversion response: {message: Quota exceeded";
+        QTest::newRow("5xx") << FakeReply::json(500, R"({"message":"boom"})") << "/files/v" << video
+                             << "An error occurred during conversion."
+                             << "Error during server-side conversion: Exception: Error "
+                                "converting audio to video: ";
+        QTest::newRow("html") << FakeReply::text(200, "text/html", "<html>busy</html>")
+                              << "/files/v" << video << "An error occurred during conversion."
+                              << "Error during server-side conversion: ";
+        QTest::newRow("download 404")
+            << FakeReply::json(200, good) << "/files/v" << FakeReply::json(404, "{}")
+            << "Failed to download converted video."
+            << "Failed to download video. Status Code: 404";
+        QTest::newRow("connection dropped") << FakeReply::json(200, good) << "/files/v" << cutShort
+                                            << "Failed to download converted video."
+                                            << "Error downloading video: ";
+        QTest::newRow("relative download URL") << FakeReply::json(200, good) << "files/v" << video
+                                               << "Failed to download converted video."
+                                               << "Invalid download URL: files/v";
+        QTest::newRow("local file URL") << FakeReply::json(200, good) << "file:///etc/hostname"
+                                        << video << "Failed to download converted video."
+                                        << "Invalid download URL: file:///etc/hostname";
+    }
+
+    void audioFailuresTellTheUserAndLeaveNoFile() {
+        QFETCH(FakeReply, conversion);
+        QFETCH(QString, downloadPath);
+        QFETCH(FakeReply, download);
+        QFETCH(QString, message);
+        QFETCH(QString, logged);
+        ImportFixture& f = *_fixture;
+        ImportFixture::storeCredentials();
+        const QString url = downloadPath.startsWith('/') ? f.url(downloadPath) : downloadPath;
+        conversion.body.replace("URL", url.toUtf8());
+        f.service.setReply("/v1/convert", conversion);
+        f.service.setReply("/files/v", download);
+        const QString audio = ImportFixture::writeFile(f.home.path() + "/a.wav", "wav");
+
+        StdoutCapture capture;
+        importPicked(audio);
+        QTRY_COMPARE(f.messages, QStringList{message});
+        QCOMPARE(linesStartingWith(capture.lines(), logged).size(), 1);
+        QVERIFY(!WaitingDialog::instance().isOpen());
+        QCOMPARE(f.pushed.size(), 0);
+        QCOMPARE(f.appFiles(), QStringList());
+        QCOMPARE(allRows().size(), 0);
+    }
+
+private:
+    MediaClips _clips;
+    std::unique_ptr<ImportFixture> _fixture;
+};
+
+QTEST_MAIN(TestMediaImport)
+#include "test_media_import.moc"
