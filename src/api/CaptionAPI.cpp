@@ -1,7 +1,11 @@
 #include "CaptionAPI.h"
 
+#include "ReplyLog.h"
 #include "ReplyText.h"
 #include "core/AppError.h"
+#include "core/Background.h"
+
+#include <QCoro/QCoroFuture>
 
 QCoro::Task<HttpReply> CaptionAPI::getCaptions(QString contentId, QString language) const {
     const QString url = captionsPath;
@@ -27,7 +31,9 @@ QCoro::Task<HttpReply> CaptionAPI::getCaptions(QString contentId, QString langua
         throw;
     }
     Log::line(QStringLiteral("Response headers: ") + Log::render(reply.headersAsJson()));
-    Log::line(QStringLiteral("CAPTIONS RESPONSE BODY => ") +
-              credentials.redact(ReplyText::utf8(reply.body)));
+    auto rendering = Background::run([body = reply.body, credentials] {
+        return ReplyLog::capped(ReplyText::utf8(body), body.size(), credentials);
+    });
+    Log::line(QStringLiteral("CAPTIONS RESPONSE BODY => ") + co_await rendering);
     co_return reply;
 }

@@ -2,6 +2,7 @@
 
 #include "MultipartBody.h"
 #include "MyHttpOverrides.h"
+#include "ServiceAddress.h"
 #include "ServiceErrors.h"
 #include "StreamingPost.h"
 
@@ -55,10 +56,15 @@ QCoro::Task<HttpReply> collect(QNetworkReply* raw) {
 namespace HttpTransport {
 
 QCoro::Task<HttpReply> post(QNetworkRequest request, QByteArray body) {
+    ServiceAddress::require(request.url());
+    // The body carries the account values: a redirect may only lead back to the same origin.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::SameOriginRedirectPolicy);
     co_return co_await collect(MyHttpOverrides::manager().post(request, body));
 }
 
 QCoro::Task<HttpReply> post(QUrl url, std::unique_ptr<MultipartBody> body) {
+    ServiceAddress::require(url);
     // Deleted later: the exchange resumes this coroutine from inside its own signal.
     const std::unique_ptr<StreamingPost, DeleteLater> exchange(
         new StreamingPost(url, std::move(body), maxReplyBytes));

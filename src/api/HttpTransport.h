@@ -9,8 +9,9 @@
 class MultipartBody;
 
 // Sends one request and collects the whole reply. A reply with any HTTP status is returned; a
-// transport failure (connection, TLS, a transfer cut short, a body over maxReplyBytes) raises
-// TransportError with the network layer's text. No time-out, no retry.
+// transport failure (connection, TLS, a transfer cut short, a body over maxReplyBytes, an address
+// that ServiceAddress refuses, a redirect to another origin) raises TransportError with the
+// network layer's text. No time-out, no retry.
 namespace HttpTransport {
 
 constexpr qint64 maxReplyBytes = 64 * 1024 * 1024;

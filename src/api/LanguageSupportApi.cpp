@@ -1,9 +1,14 @@
 #include "LanguageSupportApi.h"
 
 #include "JsonReading.h"
+#include "ReplyLog.h"
 #include "ReplyText.h"
 #include "ServiceErrors.h"
 #include "core/AppError.h"
+#include "core/Background.h"
+
+#include <QCoro/QCoroFuture>
+#include <utility>
 
 QCoro::Task<QList<SubtitleLanguage>> LanguageSupportApi::fetchLanguagesFromApi() const {
     const QString url = languagesPath;
@@ -15,10 +20,18 @@ QCoro::Task<QList<SubtitleLanguage>> LanguageSupportApi::fetchLanguagesFromApi()
     if (reply.statusCode != 200)
         throw AppError(QStringLiteral("Failed to load languages from API"));
 
-    const OrderedJson parsed = JsonReading::parse(ReplyText::byCharset(reply));
-    if (!parsed.is_array())
-        throw ReplyFormatError(QStringLiteral("Expected the languages reply to be a JSON array"));
-    Log::line(QStringLiteral("API 48894 => ") + credentials.redact(Log::render(parsed)));
+    auto parsing = Background::run([reply, credentials] {
+        OrderedJson parsed = JsonReading::parse(ReplyText::byCharset(reply));
+        if (!parsed.is_array())
+            throw ReplyFormatError(
+                QStringLiteral("Expected the languages reply to be a JSON array"));
+        QString rendered =
+            ReplyLog::capped(Log::render(parsed, ReplyLog::neededLength(credentials)),
+                             reply.body.size(), credentials);
+        return std::make_pair(std::move(parsed), std::move(rendered));
+    });
+    const auto [parsed, rendered] = co_await parsing;
+    Log::line(QStringLiteral("API 48894 => ") + rendered);
     QList<SubtitleLanguage> languages;
     languages.reserve(static_cast<qsizetype>(parsed.size()));
     for (const OrderedJson& element : parsed)

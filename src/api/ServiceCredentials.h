@@ -8,10 +8,8 @@ struct ServiceCredentials {
     QString email;
 
     // `text` with every occurrence of the key masked, for log lines and error messages that carry
-    // text the service sent back (a reply may echo the request).
-    QString redact(QString text) const {
-        if (!key.isEmpty())
-            text.replace(key, QStringLiteral("<redacted>"));
-        return text;
-    }
+    // text the service sent back (a reply may echo the request). A raw JSON body holds the key in
+    // escaped form when it contains a quote, a backslash, a slash or a non-ASCII letter, so those
+    // spellings are masked too.
+    QString redact(QString text) const;
 };

@@ -1,6 +1,8 @@
 #include "StreamingPost.h"
 
+#include "KeepAlive.h"
 #include "MultipartBody.h"
+#include "core/Timing.h"
 
 #include <QSslSocket>
 
@@ -22,7 +24,11 @@ QByteArray hostHeader(const QUrl& url, int defaultPort) {
 
 StreamingPost::StreamingPost(const QUrl& url, std::unique_ptr<MultipartBody> body,
                              qint64 maxReplyBytes)
-    : _url(url), _body(std::move(body)), _reader(maxReplyBytes) {}
+    : _url(url), _body(std::move(body)), _reader(maxReplyBytes) {
+    _stallTimer.setSingleShot(true);
+    _stallTimer.setInterval(Timing::current().transferStall);
+    connect(&_stallTimer, &QTimer::timeout, this, &StreamingPost::onStalled);
+}
 
 StreamingPost::~StreamingPost() = default;
 
@@ -35,6 +41,7 @@ void StreamingPost::start() {
     _socket = tls ? new QSslSocket(this) : new QTcpSocket(this);
     connect(_socket, &QAbstractSocket::errorOccurred, this, &StreamingPost::onSocketError);
     connect(_socket, &QAbstractSocket::disconnected, this, &StreamingPost::onDisconnected);
+    connect(_socket, &QAbstractSocket::connected, this, &StreamingPost::onConnected);
     connect(_socket, &QIODevice::readyRead, this, &StreamingPost::readReply);
     connect(_socket, &QIODevice::bytesWritten, this, &StreamingPost::pump);
     if (auto* ssl = qobject_cast<QSslSocket*>(_socket)) {
@@ -47,6 +54,30 @@ void StreamingPost::start() {
         connect(_socket, &QAbstractSocket::connected, this, &StreamingPost::sendHead);
         _socket->connectToHost(_url.host(), quint16(_url.port(80)));
     }
+    _stallTimer.start();
+}
+
+void StreamingPost::onConnected() {
+    KeepAlive::enable(*_socket, std::chrono::milliseconds(Timing::current().transferStall));
+    noteProgress();
+}
+
+void StreamingPost::noteProgress() {
+    if (_done)
+        return;
+    // Once the whole body is handed to the system and no answer has begun, the service is
+    // working: no byte is due until it answers, however long that takes.
+    const bool awaitingAnswer =
+        _headSent && _body->atEnd() && pendingBytes() == 0 && !_answerStarted;
+    if (awaitingAnswer)
+        _stallTimer.stop();
+    else
+        _stallTimer.start();
+}
+
+void StreamingPost::onStalled() {
+    finish(false, QStringLiteral("Connection stalled: no data moved for %1 seconds")
+                      .arg(Timing::current().transferStall / 1000.0));
 }
 
 qint64 StreamingPost::pendingBytes() const {
@@ -76,6 +107,7 @@ void StreamingPost::pump() {
     // The TLS handshake writes too; the body waits for the head.
     if (_done || !_headSent)
         return;
+    noteProgress();
     QByteArray block;
     while (!_body->atEnd() && pendingBytes() < queuedBytesLimit) {
         block.resize(blockBytes);
@@ -86,12 +118,18 @@ void StreamingPost::pump() {
         block.resize(read);
         _socket->write(block);
     }
+    noteProgress();
 }
 
 void StreamingPost::readReply() {
     if (_done)
         return;
-    switch (_reader.feed(_socket->readAll())) {
+    const QByteArray bytes = _socket->readAll();
+    if (!bytes.isEmpty()) {
+        _answerStarted = true;
+        _stallTimer.start();
+    }
+    switch (_reader.feed(bytes)) {
     case HttpResponseReader::Progress::NeedMore:
         break;
     case HttpResponseReader::Progress::Complete:
@@ -129,6 +167,7 @@ void StreamingPost::finish(bool ok, const QString& error) {
     if (_done)
         return;
     _done = true;
+    _stallTimer.stop();
     _succeeded = ok;
     _error = error;
     if (_socket)

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <memory>
 
@@ -16,6 +17,8 @@ class MultipartBody;
 // thread to thread in 16 KiB pieces, which caps a loopback upload well below what the link and
 // disk allow; this keeps a 1 GiB upload as fast as curl's with a few MiB in memory.
 // HTTPS peers are verified against the system trust store like every other request.
+// A transfer that moves no byte in either direction for Timing::transferStall fails; while the
+// whole body is sent and the service works on it, TCP keep-alive watches the connection instead.
 class StreamingPost : public QObject {
     Q_OBJECT
 
@@ -34,8 +37,11 @@ signals:
     void finished();
 
 private:
+    void onConnected();
     void sendHead();
     void pump();
+    void noteProgress();
+    void onStalled();
     void readReply();
     void onSocketError(QAbstractSocket::SocketError error);
     void onDisconnected();
@@ -46,7 +52,9 @@ private:
     std::unique_ptr<MultipartBody> _body;
     HttpResponseReader _reader;
     QTcpSocket* _socket = nullptr;
+    QTimer _stallTimer;
     bool _headSent = false;
+    bool _answerStarted = false;
     bool _done = false;
     bool _succeeded = false;
     QString _error;

@@ -2,11 +2,16 @@
 
 #include "JsonReading.h"
 #include "MultipartBody.h"
+#include "ReplyLog.h"
 #include "ReplyText.h"
 #include "ServiceErrors.h"
 #include "core/AppError.h"
+#include "core/Background.h"
 #include "core/StackTrace.h"
 #include "library/VideoHistoryDatabaseHelper.h"
+
+#include <QCoro/QCoroFuture>
+#include <utility>
 
 QCoro::Task<QString> UploadAPI::originalFileFormat(QString filePath) {
     const QString fallback = QStringLiteral("NA");
@@ -60,12 +65,22 @@ QCoro::Task<QString> UploadAPI::uploadAudioFile(QString filePath, QString conten
         const QString prefix = QStringLiteral("Upload failed with status: ");
         Log::line(prefix + QString::number(reply.statusCode));
         Log::line(prefix + reply.describe());
-        Log::line(QStringLiteral("response: ") +
-                  credentials.redact(ReplyText::lenientUtf8(reply.body)));
+        auto rendering = Background::run([body = reply.body, credentials] {
+            // Enough bytes for the capped text: one UTF-16 unit takes at most three of them.
+            const QString start =
+                ReplyText::lenientUtf8(body.left(3 * ReplyLog::neededLength(credentials)));
+            return ReplyLog::capped(start, body.size(), credentials);
+        });
+        Log::line(QStringLiteral("response: ") + co_await rendering);
         co_return QString();
     }
-    const OrderedJson parsed = JsonReading::parse(ReplyText::utf8(reply.body));
-    const QString rendered = credentials.redact(Log::render(parsed));
+    auto parsing = Background::run([body = reply.body, credentials] {
+        OrderedJson parsed = JsonReading::parse(ReplyText::utf8(body));
+        QString rendered = ReplyLog::capped(
+            Log::render(parsed, ReplyLog::neededLength(credentials)), body.size(), credentials);
+        return std::make_pair(std::move(parsed), std::move(rendered));
+    });
+    const auto [parsed, rendered] = co_await parsing;
     Log::line(rendered);
     Log::line(QStringLiteral("Upload successful: ") + rendered);
     JsonReading::requireObject(parsed, "the upload reply");

@@ -10,12 +10,15 @@ list(APPEND VELO_SOURCES
     api/HttpResponseReader.cpp api/HttpResponseReader.h
     api/HttpTransport.cpp api/HttpTransport.h
     api/JsonReading.cpp api/JsonReading.h
+    api/KeepAlive.cpp api/KeepAlive.h
     api/KeychainJob.cpp api/KeychainJob.h
     api/LanguageSupportApi.cpp api/LanguageSupportApi.h
     api/MultipartBody.cpp api/MultipartBody.h
     api/MyHttpOverrides.cpp api/MyHttpOverrides.h
+    api/ReplyLog.cpp api/ReplyLog.h
     api/ReplyText.cpp api/ReplyText.h
-    api/ServiceCredentials.h
+    api/ServiceAddress.cpp api/ServiceAddress.h
+    api/ServiceCredentials.cpp api/ServiceCredentials.h
     api/ServiceErrors.h
     api/StratoAPI.cpp api/StratoAPI.h
     api/StratoConvertResponse.cpp api/StratoConvertResponse.h

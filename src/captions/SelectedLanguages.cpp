@@ -5,6 +5,7 @@
 #include "core/AppError.h"
 #include "core/PreferencesStore.h"
 
+#include <QCoro/QCoroFuture>
 #include <QPointer>
 #include <QQmlEngine>
 #include <algorithm>
@@ -87,8 +88,10 @@ QCoro::Task<void> SelectedLanguages::loadLanguages() {
 QCoro::Task<void> SelectedLanguages::saveLanguages(QList<SubtitleLanguage> list) {
     PreferencesStore& store = PreferencesStore::instance();
     store.setStringList(cacheKey, cacheTexts(list));
-    store.flush();
-    co_return;
+    auto writing = store.written();
+    if (!co_await writing)
+        throw AppError(QStringLiteral("Could not write the preferences store at ") +
+                       store.filePath());
 }
 
 void SelectedLanguages::deselectAllLanguages() {

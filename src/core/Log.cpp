@@ -4,6 +4,7 @@
 #include <QVariantMap>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace Log {
 
@@ -19,37 +20,77 @@ QString renderDouble(double value) {
     return QString::number(value, 'g', 17);
 }
 
-QString render(const OrderedJson& value) {
+namespace {
+
+// Appends the rendering of `value` to `out`, stopping once `out` holds `limit` characters.
+void appendRendered(QString& out, const OrderedJson& value, qsizetype limit) {
+    if (out.size() >= limit)
+        return;
     switch (value.type()) {
-    case OrderedJson::value_t::null:
-        return QStringLiteral("null");
     case OrderedJson::value_t::string:
-        return QString::fromStdString(value.get<std::string>());
+        out += QString::fromStdString(value.get<std::string>());
+        return;
     case OrderedJson::value_t::boolean:
-        return value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+        out += value.get<bool>() ? QStringLiteral("true") : QStringLiteral("false");
+        return;
     case OrderedJson::value_t::number_integer:
-        return QString::number(value.get<qint64>());
+        out += QString::number(value.get<qint64>());
+        return;
     case OrderedJson::value_t::number_unsigned:
-        return QString::number(value.get<quint64>());
+        out += QString::number(value.get<quint64>());
+        return;
     case OrderedJson::value_t::number_float:
-        return renderDouble(value.get<double>());
+        out += renderDouble(value.get<double>());
+        return;
     case OrderedJson::value_t::array: {
-        QStringList items;
-        for (const auto& item : value)
-            items << render(item);
-        return QLatin1Char('[') + items.join(QStringLiteral(", ")) + QLatin1Char(']');
+        out += QLatin1Char('[');
+        bool first = true;
+        for (const auto& item : value) {
+            if (out.size() >= limit)
+                return;
+            if (!first)
+                out += QStringLiteral(", ");
+            first = false;
+            appendRendered(out, item, limit);
+        }
+        out += QLatin1Char(']');
+        return;
     }
     case OrderedJson::value_t::object: {
-        QStringList entries;
-        for (const auto& [key, item] : value.items())
-            entries << QString::fromStdString(key) + QStringLiteral(": ") + render(item);
-        return QLatin1Char('{') + entries.join(QStringLiteral(", ")) + QLatin1Char('}');
+        out += QLatin1Char('{');
+        bool first = true;
+        for (const auto& [key, item] : value.items()) {
+            if (out.size() >= limit)
+                return;
+            if (!first)
+                out += QStringLiteral(", ");
+            first = false;
+            out += QString::fromStdString(key) + QStringLiteral(": ");
+            appendRendered(out, item, limit);
+        }
+        out += QLatin1Char('}');
+        return;
     }
+    case OrderedJson::value_t::null:
     case OrderedJson::value_t::binary:
     case OrderedJson::value_t::discarded:
         break;
     }
-    return QStringLiteral("null");
+    out += QStringLiteral("null");
+}
+
+} // namespace
+
+QString render(const OrderedJson& value) {
+    QString out;
+    appendRendered(out, value, std::numeric_limits<qsizetype>::max());
+    return out;
+}
+
+QString render(const OrderedJson& value, qsizetype maxLength) {
+    QString out;
+    appendRendered(out, value, maxLength);
+    return out;
 }
 
 QString render(const QVariant& value) {

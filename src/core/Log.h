@@ -14,6 +14,9 @@ namespace Log {
 void line(const QString& text);
 
 QString render(const OrderedJson& value);
+// The start of render(value): rendering stops soon after `maxLength` characters, so a huge
+// value costs no more than its first part (callers cut the text to the length they show).
+QString render(const OrderedJson& value, qsizetype maxLength);
 QString render(const QVariant& value);
 QString renderDouble(double value);
 

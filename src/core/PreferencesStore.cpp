@@ -1,12 +1,40 @@
 #include "PreferencesStore.h"
 
+#include "AppError.h"
 #include "AppFolders.h"
+#include "DatabaseThread.h"
+#include "Log.h"
+#include "PreferencesFile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QQmlEngine>
 
+// What the writing thread owns; touched only there.
+struct PreferencesWriter {
+    std::unique_ptr<PreferencesFile> file;
+    bool failed = false;
+
+    template <typename Change> void apply(Change change) {
+        try {
+            if (!file)
+                throw AppError(QStringLiteral("The preferences store is not open"));
+            change(*file);
+        } catch (...) {
+            failed = true;
+            Log::line(QStringLiteral("Could not write the preferences store: ") +
+                      describeCurrentError());
+        }
+    }
+};
+
 PreferencesStore& PreferencesStore::instance() {
-    static PreferencesStore* store = new PreferencesStore;
+    // Lives until the process ends; pending writes are finished with the application object.
+    static PreferencesStore* store = [] {
+        auto* created = new PreferencesStore;
+        qAddPostRoutine([] { instance().shutDown(); });
+        return created;
+    }();
     return *store;
 }
 
@@ -15,16 +43,40 @@ PreferencesStore* PreferencesStore::create(QQmlEngine*, QJSEngine*) {
     return &instance();
 }
 
-PreferencesStore::PreferencesStore() {
+PreferencesStore::PreferencesStore()
+    : _thread(std::make_unique<DatabaseThread>()), _writer(std::make_shared<PreferencesWriter>()) {
     open();
+}
+
+PreferencesStore::~PreferencesStore() = default;
+
+void PreferencesStore::shutDown() {
+    flush();
+    _thread->stop();
 }
 
 void PreferencesStore::open() {
     const QString folder = AppFolders::configFolder();
-    _settings = std::make_unique<QSettings>(
-        QDir(folder).filePath(QStringLiteral("preferences.ini")), QSettings::IniFormat);
-    const bool ready = !folder.isEmpty() && QDir().mkpath(folder) &&
-                       _settings->status() == QSettings::NoError && _settings->isWritable();
+    const QDir directory(folder);
+    _filePath = directory.filePath(QStringLiteral("preferences.db"));
+    const QString legacyPath = directory.filePath(QStringLiteral("preferences.ini"));
+    _values.clear();
+    bool ready = false;
+    if (!folder.isEmpty() && QDir().mkpath(folder)) {
+        auto opening = _thread->run([writer = _writer, path = _filePath, legacyPath] {
+            writer->file.reset();
+            writer->file = std::make_unique<PreferencesFile>(path, legacyPath);
+            writer->failed = false;
+            return writer->file->readAll();
+        });
+        try {
+            _values = opening.result();
+            ready = true;
+        } catch (...) {
+            Log::line(QStringLiteral("Could not open the preferences store at ") + _filePath +
+                      QStringLiteral(": ") + describeCurrentError());
+        }
+    }
     if (ready != _ready) {
         _ready = ready;
         emit readyChanged();
@@ -32,54 +84,70 @@ void PreferencesStore::open() {
 }
 
 void PreferencesStore::reopen() {
-    _settings->sync();
+    flush();
+    _thread->run([writer = _writer] { writer->file.reset(); }).waitForFinished();
     open();
 }
 
 QString PreferencesStore::filePath() const {
-    return _settings->fileName();
+    return _filePath;
+}
+
+void PreferencesStore::write(const QString& key, const QVariant& value) {
+    if (!_ready)
+        return;
+    _values.insert(key, value);
+    _thread->run([writer = _writer, key, value] {
+        writer->apply([&](PreferencesFile& file) { file.put(key, value); });
+    });
 }
 
 std::optional<QString> PreferencesStore::getString(const QString& key) const {
-    const QVariant value = _settings->value(key);
-    if (!value.isValid())
+    const auto found = _values.constFind(key);
+    if (found == _values.constEnd())
         return std::nullopt;
-    return value.toString();
+    return found->toString();
 }
 
 void PreferencesStore::setString(const QString& key, const QString& value) {
-    if (_ready)
-        _settings->setValue(key, value);
+    write(key, value);
 }
 
 std::optional<QStringList> PreferencesStore::getStringList(const QString& key) const {
-    const QVariant value = _settings->value(key);
-    if (!value.isValid())
+    const auto found = _values.constFind(key);
+    if (found == _values.constEnd())
         return std::nullopt;
-    // INI files store a one-item list as a plain text.
-    if (value.typeId() == QMetaType::QString)
-        return QStringList{value.toString()};
-    return value.toStringList();
+    // A text read as a list is a list of that one text, as the INI files of earlier versions
+    // stored one-item lists.
+    if (found->typeId() == QMetaType::QString)
+        return QStringList{found->toString()};
+    return found->toStringList();
 }
 
 void PreferencesStore::setStringList(const QString& key, const QStringList& value) {
-    if (_ready)
-        _settings->setValue(key, value);
+    write(key, value);
 }
 
 bool PreferencesStore::contains(const QString& key) const {
-    return _settings->contains(key);
+    return _values.contains(key);
 }
 
 void PreferencesStore::remove(const QString& key) {
-    _settings->remove(key);
+    if (!_values.remove(key))
+        return;
+    _thread->run([writer = _writer, key] {
+        writer->apply([&](PreferencesFile& file) { file.remove(key); });
+    });
 }
 
 QStringList PreferencesStore::keys() const {
-    return _settings->allKeys();
+    return _values.keys();
+}
+
+QFuture<bool> PreferencesStore::written() {
+    return _thread->run([writer = _writer] { return writer->file && !writer->failed; });
 }
 
 bool PreferencesStore::flush() {
-    _settings->sync();
-    return _settings->status() == QSettings::NoError;
+    return written().result();
 }

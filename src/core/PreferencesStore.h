@@ -1,18 +1,23 @@
 #pragma once
 
+#include <QFuture>
+#include <QHash>
 #include <QObject>
-#include <QSettings>
 #include <QStringList>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <optional>
 
 class QQmlEngine;
 class QJSEngine;
+class DatabaseThread;
+struct PreferencesWriter;
 
-// The persistent key-value preferences store: "preferences.ini" (QSettings, IniFormat) in the
-// application config folder. One process-wide instance; writes go to memory at once and reach the
-// file without blocking the caller.
+// The persistent key-value preferences store: "preferences.db" (one SQLite row per key) in the
+// application config folder. One process-wide instance. Reads come from memory; a write changes
+// memory at once and reaches the file on a thread of its own, one entry per write, so the window
+// never waits for the disk. A failed write is logged there.
 class PreferencesStore : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -22,6 +27,7 @@ class PreferencesStore : public QObject {
 public:
     static PreferencesStore& instance();
     static PreferencesStore* create(QQmlEngine*, QJSEngine*);
+    ~PreferencesStore() override;
 
     // True once the file was opened (or created) and can be written.
     bool isReady() const { return _ready; }
@@ -33,7 +39,11 @@ public:
     bool contains(const QString& key) const;
     void remove(const QString& key);
     QStringList keys() const;
-    // Writes pending changes to the file now; false when the file could not be written.
+
+    // Finishes once the writes issued so far are in the file; true when no write since the file
+    // was opened failed.
+    QFuture<bool> written();
+    // written(), waited for on the calling thread (tests, shutting down).
     bool flush();
 
     QString filePath() const;
@@ -47,7 +57,12 @@ signals:
 private:
     PreferencesStore();
     void open();
+    void write(const QString& key, const QVariant& value);
+    void shutDown();
 
-    std::unique_ptr<QSettings> _settings;
+    std::unique_ptr<DatabaseThread> _thread;
+    std::shared_ptr<PreferencesWriter> _writer;
+    QHash<QString, QVariant> _values;
+    QString _filePath;
     bool _ready = false;
 };

@@ -26,7 +26,8 @@ Timing scaled(double divisor) {
                      &timing.linkSnackBar,
                      &timing.loadErrorSnackBar,
                      &timing.importSnackBar,
-                     &timing.playbackNotify};
+                     &timing.playbackNotify,
+                     &timing.transferStall};
     for (int* field : fields)
         *field = std::max(1, static_cast<int>(*field / divisor));
     return timing;

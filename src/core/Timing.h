@@ -20,6 +20,8 @@ struct Timing {
     int loadErrorSnackBar = 5000;
     int importSnackBar = 4000;
     int playbackNotify = 250;
+    // A streamed upload or its reply that moves no byte for this long has lost its connection.
+    int transferStall = 60000;
 
     static const Timing& current();
     // Divides every period by `divisor` (at least 1 ms each); 1.0 restores the defaults.

@@ -2,8 +2,15 @@ list(APPEND VELO_SOURCES
     core/AppConfig.cpp core/AppConfig.h
     core/AppError.cpp core/AppError.h
     core/AppFolders.cpp core/AppFolders.h
+    core/Background.h
+    core/DatabaseThread.cpp core/DatabaseThread.h
     core/Log.cpp core/Log.h
     core/PreferencesStore.cpp core/PreferencesStore.h
+    core/PreferencesFile.cpp core/PreferencesFile.h
+    core/SqliteConnection.cpp core/SqliteConnection.h
+    core/SqliteError.cpp core/SqliteError.h
+    core/SqliteStatement.cpp core/SqliteStatement.h
+    core/SqliteTransaction.cpp core/SqliteTransaction.h
     core/StackTrace.cpp core/StackTrace.h
     core/Timing.cpp core/Timing.h
 )

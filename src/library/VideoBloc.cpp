@@ -1,12 +1,11 @@
 #include "VideoBloc.h"
 
 #include "AppError.h"
+#include "AppFileRemoval.h"
 #include "Background.h"
 #include "Log.h"
 #include "VideoHistoryDatabaseHelper.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QPointer>
 #include <QQmlEngine>
 #include <qcoro/qcorofuture.h>
@@ -30,18 +29,6 @@ QString loadedLines(const QList<HistoryRecord>& rows) {
         text += Log::render(row.value(contentId));
     }
     return text;
-}
-
-// Deletes the file at `path` when one is there (a folder or a missing file is left alone) and
-// tells whether it did.
-bool removeFileIfPresent(const QString& path) {
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return false;
-    QFile file(path);
-    if (!file.remove())
-        throw AppError(QStringLiteral("Could not delete ") + path + QStringLiteral(": ") +
-                       file.errorString());
-    return true;
 }
 
 QString thumbnailFile(const HistoryRecord& row) {
@@ -163,12 +150,12 @@ QCoro::Task<void> VideoBloc::_onDeleteVideo(DeleteVideo event) {
         }
         const QString mediaPath = row->path();
         const QString thumbnail = thumbnailFile(*row);
-        auto removingMedia =
-            Background::run([mediaPath] { return removeFileIfPresent(mediaPath); });
+        auto removingMedia = Background::run(
+            [mediaPath] { return AppFileRemoval::removeIfInsideAppFolder(mediaPath); });
         if (co_await removingMedia)
             Log::line(QStringLiteral("-------------- video file deleted"));
-        auto removingThumbnail =
-            Background::run([thumbnail] { return removeFileIfPresent(thumbnail); });
+        auto removingThumbnail = Background::run(
+            [thumbnail] { return AppFileRemoval::removeIfInsideAppFolder(thumbnail); });
         if (co_await removingThumbnail)
             Log::line(QStringLiteral("-------------- thumbnail file deleted"));
         co_await database.deleteVideo(event.path);

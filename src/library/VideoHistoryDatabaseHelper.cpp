@@ -4,6 +4,7 @@
 #include "AppError.h"
 #include "InsertNormaliser.h"
 #include "Log.h"
+#include "MediaIdentifier.h"
 #include "PreferencesStore.h"
 #include "VideoHistoryTable.h"
 
@@ -125,10 +126,20 @@ QCoro::Task<void> VideoHistoryDatabaseHelper::deleteVideo(QString path) {
         co_return;
     const QString fileHash = textOrEmpty(row->value(QStringLiteral("file_hash")));
     const QString videoId = textOrEmpty(row->value(QStringLiteral("videoId")));
-    if (!fileHash.isEmpty())
-        _removeAssociatedData(fileHash);
-    if (!videoId.isEmpty())
-        _removeAssociatedData(videoId);
+    for (const QString& identifier : {fileHash, videoId}) {
+        if (identifier.isEmpty())
+            continue;
+        if (MediaIdentifier::isFileHash(identifier) || MediaIdentifier::isYouTubeId(identifier))
+            _removeAssociatedData(identifier);
+        else
+            Log::line(QStringLiteral("Preference keys kept: not a media identifier: ") +
+                      identifier);
+    }
+    PreferencesStore& store = PreferencesStore::instance();
+    auto writing = store.written();
+    if (!co_await writing)
+        throw AppError(QStringLiteral("Could not write the preferences store at ") +
+                       store.filePath());
 }
 
 QCoro::Task<void> VideoHistoryDatabaseHelper::closeConnection() {
@@ -149,7 +160,4 @@ void VideoHistoryDatabaseHelper::_removeAssociatedData(const QString& identifier
         if (key.startsWith(prefix))
             store.remove(key);
     }
-    if (!store.flush())
-        throw AppError(QStringLiteral("Could not write the preferences store at ") +
-                       store.filePath());
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DatabaseThread.h"
+#include "core/DatabaseThread.h"
 #include "HistoryRecord.h"
 
 #include <QList>

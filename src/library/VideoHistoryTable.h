@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HistoryRecord.h"
-#include "SqliteConnection.h"
+#include "core/SqliteConnection.h"
 
 #include <QList>
 #include <exception>

@@ -1,10 +1,9 @@
 # Files of this subsystem are appended to VELO_SOURCES and VELO_QML_FILES here.
 list(APPEND VELO_SOURCES
-    library/Background.h
+    library/AppFileRemoval.cpp library/AppFileRemoval.h
     library/BitapMatcher.cpp library/BitapMatcher.h
     library/ChildProcess.cpp library/ChildProcess.h
     library/CinemaTabState.cpp library/CinemaTabState.h
-    library/DatabaseThread.cpp library/DatabaseThread.h
     library/DecimalText.cpp library/DecimalText.h
     library/DirectoryHelper.cpp library/DirectoryHelper.h
     library/DownloadSpeed.cpp library/DownloadSpeed.h
@@ -14,14 +13,11 @@ list(APPEND VELO_SOURCES
     library/HistoryRecord.cpp library/HistoryRecord.h
     library/ImportCopy.cpp library/ImportCopy.h
     library/InsertNormaliser.cpp library/InsertNormaliser.h
+    library/MediaIdentifier.cpp library/MediaIdentifier.h
     library/LocalFileName.cpp library/LocalFileName.h
     library/MediaImport.cpp library/MediaImport.h
     library/PlayerLaunch.cpp library/PlayerLaunch.h
     library/SanitizeFileName.cpp library/SanitizeFileName.h
-    library/SqliteConnection.cpp library/SqliteConnection.h
-    library/SqliteError.cpp library/SqliteError.h
-    library/SqliteStatement.cpp library/SqliteStatement.h
-    library/SqliteTransaction.cpp library/SqliteTransaction.h
     library/TitleSearch.cpp library/TitleSearch.h
     library/VideoBloc.cpp library/VideoBloc.h
     library/VideoBlocEvents.h

@@ -1,7 +1,7 @@
 #include "FileHasher.h"
 
 #include "core/AppError.h"
-#include "library/Background.h"
+#include "core/Background.h"
 
 #include <QFile>
 #include <memory>

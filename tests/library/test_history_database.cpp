@@ -2,7 +2,7 @@
 #include "ReadOnlyFile.h"
 #include "core/AppError.h"
 #include "core/PreferencesStore.h"
-#include "library/SqliteError.h"
+#include "core/SqliteError.h"
 #include "library/VideoHistoryDatabaseHelper.h"
 #include "support/StdoutCapture.h"
 #include "support/TempHome.h"
@@ -235,19 +235,21 @@ private slots:
 
     void deletesTheRowAndTheMediaPreferences() {
         PreferencesStore& store = PreferencesStore::instance();
-        const QStringList gone = {"h1", "h1_language", "h1_English", "h1_Simplified Chinese",
-                                  "a",  "a_language",  "a_French"};
-        const QStringList kept = {"xh1_English",        "h1x",   "app_theme", "abc_English",
-                                  "subtitle_languages", "locale"};
+        const QString hash =
+            QStringLiteral("9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08");
+        const QString videoId = QStringLiteral("dQw4w9WgXc-");
+        const QStringList gone = {
+            hash,    hash + "_language",    hash + "_English",  hash + "_Simplified Chinese",
+            videoId, videoId + "_language", videoId + "_French"};
+        const QStringList kept = {"x" + hash + "_English",      hash + "x",           "app_theme",
+                                  videoId.left(3) + "_English", "subtitle_languages", "locale"};
         for (const QString& key : gone + kept)
             store.setString(key, "[]");
-        HistoryRecord youtube{{"path", "/m/y.mp4"}, {"videoId", "a"}};
+        HistoryRecord youtube{{"path", "/m/y.mp4"}, {"videoId", videoId}};
         awaitTask(database().insertVideo(youtube));
         awaitTask(database().insertVideo(localRecord("/m/other.mp4")));
-        awaitTask(database().updateFileHash("/m/y.mp4", "h1"));
-        const QString captionFile = awaitTask(database().getVideoByPath("/m/y.mp4")).has_value()
-                                        ? _home->appFolder() + "/Captions/h1_English.srt"
-                                        : QString();
+        awaitTask(database().updateFileHash("/m/y.mp4", hash));
+        const QString captionFile = _home->appFolder() + "/Captions/" + hash + "_English.srt";
         QVERIFY(QDir().mkpath(_home->appFolder() + "/Captions"));
         QFile(captionFile).open(QIODevice::WriteOnly);
 
@@ -263,20 +265,65 @@ private slots:
             QVERIFY2(store.contains(key), qPrintable(key));
         QVERIFY(QFile::exists(captionFile));
         store.reopen();
-        QVERIFY(!store.contains("h1_English"));
+        QVERIFY(!store.contains(hash + "_English"));
         QVERIFY(store.contains("app_theme"));
+    }
+
+    void onlyMediaIdentifiersRemoveKeys_data() {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("identifier");
+        QTest::addColumn<bool>("removes");
+        const QString hash(64, QLatin1Char('A'));
+        QTest::newRow("file hash") << "file_hash" << hash << true;
+        QTest::newRow("YouTube id") << "videoId"
+                                    << "a_b-C9d8E7f" << true;
+        QTest::newRow("account key") << "videoId"
+                                     << "key" << false;
+        QTest::newRow("account email") << "file_hash"
+                                       << "email" << false;
+        QTest::newRow("setting prefix") << "videoId"
+                                        << "app" << false;
+        QTest::newRow("ten characters") << "videoId"
+                                        << "a_b-C9d8E7" << false;
+        QTest::newRow("twelve characters") << "videoId"
+                                           << "a_b-C9d8E7fg" << false;
+        QTest::newRow("id with a dot") << "videoId"
+                                       << "a_b-C9d8E.f" << false;
+        QTest::newRow("63 hex digits") << "file_hash" << hash.left(63) << false;
+        QTest::newRow("64 digits, not hex")
+            << "file_hash" << QString(64, QLatin1Char('g')) << false;
+    }
+
+    void onlyMediaIdentifiersRemoveKeys() {
+        QFETCH(QString, column);
+        QFETCH(QString, identifier);
+        QFETCH(bool, removes);
+        PreferencesStore& store = PreferencesStore::instance();
+        const QStringList keys = {identifier, identifier + "_language", identifier + "_theme"};
+        for (const QString& key : keys)
+            store.setString(key, "x");
+        HistoryRecord record{{"path", "/m/y.mp4"}, {column, identifier}};
+        awaitTask(database().insertVideo(record));
+        StdoutCapture capture;
+        awaitTask(database().deleteVideo("/m/y.mp4"));
+        for (const QString& key : keys)
+            QVERIFY2(store.contains(key) != removes, qPrintable(key));
+        QCOMPARE(
+            capture.text().contains("Preference keys kept: not a media identifier: " + identifier),
+            !removes);
     }
 
     void anEmptyVideoIdRemovesNoKeysOnItsAccount() {
         PreferencesStore& store = PreferencesStore::instance();
-        for (const char* key : {"_English", "h2", "h2_English"})
+        const QString hash(64, QLatin1Char('2'));
+        for (const QString& key : {QStringLiteral("_English"), hash, hash + "_English"})
             store.setString(key, "[]");
-        HistoryRecord record{{"path", "/m/y.mp4"}, {"videoId", ""}, {"file_hash", "h2"}};
+        HistoryRecord record{{"path", "/m/y.mp4"}, {"videoId", ""}, {"file_hash", hash}};
         awaitTask(database().insertVideo(record));
         awaitTask(database().deleteVideo("/m/y.mp4"));
         QVERIFY(store.contains("_English"));
-        QVERIFY(!store.contains("h2"));
-        QVERIFY(!store.contains("h2_English"));
+        QVERIFY(!store.contains(hash));
+        QVERIFY(!store.contains(hash + "_English"));
     }
 
     void keepsEveryRowAcrossProcessStarts() {

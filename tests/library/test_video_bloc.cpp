@@ -197,6 +197,36 @@ private slots:
             QVERIFY(QFile::exists(thumbnailValue + "/kept.jpg"));
     }
 
+    void deletesOnlyFilesInsideTheAppFolder() {
+        // A row may name any path: a file elsewhere, one reached through "..", or a link inside
+        // the folder that leads out of it.
+        const QString outside = _home->path() + "/Videos/holiday.mp4";
+        QVERIFY(QDir().mkpath(_home->path() + "/Videos"));
+        touch(outside);
+        touch(_home->path() + "/cover.jpg");
+        const QString climbing = _home->appFolder() + "/../../../cover.jpg";
+        QVERIFY(QFile::link(outside, media("link.mp4")));
+        insert(record("x.mp4", climbing));
+        HistoryRecord elsewhere = record("x.mp4", climbing);
+        elsewhere.set("path", outside);
+        insert(elsewhere);
+        insert(record("link.mp4"));
+
+        StdoutCapture capture;
+        QCOMPARE(send(DeleteVideo{outside}).last(), "loaded [link.mp4, x.mp4]");
+        QCOMPARE(send(DeleteVideo{media("link.mp4")}).last(), "loaded [x.mp4]");
+        QVERIFY(QFile::exists(outside));
+        QVERIFY(QFile::exists(_home->path() + "/cover.jpg"));
+        QVERIFY(QFileInfo(media("link.mp4")).isSymLink());
+        const QStringList kept = {"Not deleted, outside the application folder: " + outside,
+                                  "Not deleted, outside the application folder: " + climbing,
+                                  "Not deleted, outside the application folder: " +
+                                      media("link.mp4")};
+        for (const QString& line : kept)
+            QVERIFY2(capture.lines().contains(line), qPrintable(line));
+        QVERIFY(!capture.text().contains("file deleted"));
+    }
+
     void reportsAPathThatIsNotInTheTable() {
         touch(media("a.mp4"));
         QCOMPARE(send(DeleteVideo{media("a.mp4")}),

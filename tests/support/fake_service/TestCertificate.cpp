@@ -1,8 +1,11 @@
 #include "TestCertificate.h"
 
+#include <QHostAddress>
 #include <QProcess>
 
-bool TestCertificate::generate() {
+bool TestCertificate::generate(const QString& host) {
+    const QString altName =
+        (QHostAddress(host).isNull() ? QStringLiteral("DNS:") : QStringLiteral("IP:")) + host;
     QProcess openssl;
     const QStringList arguments{QStringLiteral("req"),
                                 QStringLiteral("-x509"),
@@ -14,9 +17,9 @@ bool TestCertificate::generate() {
                                 QStringLiteral("-days"),
                                 QStringLiteral("1"),
                                 QStringLiteral("-subj"),
-                                QStringLiteral("/CN=127.0.0.1"),
+                                QStringLiteral("/CN=") + host,
                                 QStringLiteral("-addext"),
-                                QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                                QStringLiteral("subjectAltName=") + altName,
                                 QStringLiteral("-keyout"),
                                 keyFile(),
                                 QStringLiteral("-out"),
