@@ -7,7 +7,7 @@
 // go to standard error.
 
 #include "core/PreferencesStore.h"
-#include "library/Background.h"
+#include "core/Background.h"
 #include "library/ImportCopy.h"
 #include "library/VideoHelper.h"
 #include "support/BenchHome.h"
