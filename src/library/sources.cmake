@@ -6,6 +6,7 @@ list(APPEND VELO_SOURCES
     library/FolderProcedures.cpp library/FolderProcedures.h
     library/HistoryRecord.cpp library/HistoryRecord.h
     library/InsertNormaliser.cpp library/InsertNormaliser.h
+    library/SanitizeFileName.cpp library/SanitizeFileName.h
     library/SqliteConnection.cpp library/SqliteConnection.h
     library/SqliteError.cpp library/SqliteError.h
     library/SqliteStatement.cpp library/SqliteStatement.h

@@ -144,8 +144,9 @@ Item {
                 anchors.topMargin: 16
                 anchors.leftMargin: 8
                 title: screen.title
-                subtitlesEnabled: screenState.subtitlesEnabled
+                subtitlesEnabled: screenState.captionJob.subtitlesEnabled
                 onBack: NavigationManager.popScreen()
+                onSubtitleTap: screenState.captionJob.openSubtitleLanguageMenu()
             }
         }
 
@@ -201,6 +202,42 @@ Item {
                         screenState._cancelHideTimer()
                 }
             }
+        }
+    }
+
+    // The caption job's feedback, later banners over earlier ones.
+    Item {
+        anchors.fill: parent
+        visible: screen.initialized
+
+        CaptionBanner {
+            objectName: "generatingBanner"
+            visible: screenState.captionJob.banners.generating
+            chromeVisible: screenState.controlsVisible
+            text: Tr.t("generating_subtitles")
+            progressBar: true
+            progress: screenState.captionJob.progress.value
+        }
+        CaptionBanner {
+            objectName: "revisingBanner"
+            visible: screenState.captionJob.banners.revising
+            chromeVisible: screenState.controlsVisible
+            text: Tr.t("revising_captions")
+            spinner: true
+        }
+        CaptionBanner {
+            objectName: "revisionCompleteBanner"
+            visible: screenState.captionJob.banners.revisionComplete
+            chromeVisible: screenState.controlsVisible
+            text: Tr.t("caption_revision_complete")
+            check: true
+        }
+        CaptionBanner {
+            objectName: "delayedBanner"
+            visible: screenState.captionJob.banners.delayed
+            chromeVisible: screenState.controlsVisible
+            text: Tr.t("captions_delayed")
+            spinner: true
         }
     }
 
