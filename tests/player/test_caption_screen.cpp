@@ -136,7 +136,10 @@ ApplicationWindow {
         awaitTask(VideoHistoryDatabaseHelper::instance().insertVideo(HistoryRecord{
             {"title", "Sine clip"}, {"duration", 20}, {"path", clip}, {"isVideo", 1}}));
         _service.setReply("/v1/mp3", FakeReply::json(200, R"({"content_id": "c-1"})"));
-        _service.queueReply(captionsPath, answer("0", "", false));
+        // Slow to start, so the generating banner is on screen long enough to follow the chrome.
+        FakeReply started = answer("0", "", false);
+        started.delayMs = 3000;
+        _service.queueReply(captionsPath, started);
         _service.queueReply(captionsPath, answer("40", cue(1) + ", " + cue(2), false));
         _service.queueReply(captionsPath,
                             answer("100", cue(1) + ", " + cue(2) + ", " + cue(3), false));
@@ -167,8 +170,11 @@ ApplicationWindow {
         QVERIFY(!state->controller()->isPlaying());
         QQuickItem* generating = item(QStringLiteral("generatingBanner"));
         QVERIFY(generating->isVisible());
-        QCOMPARE(generating->mapToScene({generating->width(), 0}),
-                 QPointF(_window->width() - 20, 80));
+        // The banner sits lower while the chrome is shown and moves with it.
+        state->_showControls();
+        state->_cancelHideTimer();
+        QTRY_COMPARE(generating->y(), 80.0);
+        QCOMPARE(generating->mapToScene({generating->width(), 0}).x(), _window->width() - 20.0);
         state->_hideControls();
         QTRY_COMPARE(generating->y(), 40.0);
 

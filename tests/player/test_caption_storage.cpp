@@ -117,8 +117,8 @@ private slots:
         QTest::newRow("language with a space") << "Trip"
                                                << "Brazilian Portuguese"
                                                << "Trip_Brazilian Portuguese.srt";
-        QTest::newRow("non-ASCII title") << QStringLiteral("été\U0001F600") << "French"
-                                         << "_____French.srt";
+        QTest::newRow("non-ASCII title") << QStringLiteral("éà\U0001F600") << "French"
+                                         << "____French.srt";
         QTest::newRow("separators in the language") << "Clip"
                                                     << "../../evil"
                                                     << "Clip_.._.._evil.srt";
