@@ -25,6 +25,11 @@ class FileReadError : public ServiceError {
     using ServiceError::ServiceError;
 };
 
+// A downloaded file that cannot be written where it belongs.
+class FileWriteError : public ServiceError {
+    using ServiceError::ServiceError;
+};
+
 // A reply body that is not the text, JSON or member types the operation expects.
 class ReplyFormatError : public ServiceError {
     using ServiceError::ServiceError;

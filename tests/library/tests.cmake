@@ -4,3 +4,4 @@ velo_add_test(test_history_database library/test_history_database.cpp library/Aw
     library/ReadOnlyFile.h)
 velo_add_test(test_video_bloc library/test_video_bloc.cpp library/AwaitTask.h
     library/ReadOnlyFile.h)
+velo_add_test(test_sanitize_file_name library/test_sanitize_file_name.cpp)
