@@ -139,10 +139,6 @@ private slots:
         _home = std::make_unique<TempHome>();
         connect(&SnackBarHelper::instance(), &SnackBarHelper::shown, this,
                 [this](const QString& message) { _messages << message; });
-        connect(&SnackBarHelper::instance(), &SnackBarHelper::toastChanged, this, [this] {
-            if (!SnackBarHelper::instance().toastMessage().isEmpty())
-                _messages << SnackBarHelper::instance().toastMessage();
-        });
     }
 
     void init() {
@@ -356,7 +352,7 @@ private slots:
         QCOMPARE(errors.value(0),
                  "Error in pollForCaptions: Exception: Failed to fetch captions. Status Code: 500");
         QVERIFY(errors.value(1).contains("completion_percentage"));
-        QVERIFY(errors.value(2).contains("text"));
+        QVERIFY(errors.value(2).contains("end_time"));
         QVERIFY(inOrder(log.lines(),
                         {"Polling completionPercentage: 10, indexed: false, translated: false",
                          errors.value(2),

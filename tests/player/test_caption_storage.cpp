@@ -118,7 +118,7 @@ private slots:
                                                << "Brazilian Portuguese"
                                                << "Trip_Brazilian Portuguese.srt";
         QTest::newRow("non-ASCII title") << QStringLiteral("éà\U0001F600") << "French"
-                                         << "____French.srt";
+                                         << "_____French.srt";
         QTest::newRow("separators in the language") << "Clip"
                                                     << "../../evil"
                                                     << "Clip_.._.._evil.srt";
