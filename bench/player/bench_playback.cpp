@@ -11,6 +11,8 @@
 #include "player/VideoPlaybackComponent.h"
 #include "player/VideoPlayerScreenState.h"
 #include "shell/NavigationManager.h"
+#include "support/Clip1080.h"
+#include "support/ProcessCpu.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -37,48 +39,6 @@ Q_IMPORT_QML_PLUGIN(VeloPlugin)
 namespace {
 
 constexpr int playSeconds = 30;
-
-// CPU seconds (user + system) a process used so far, from /proc.
-double processCpu(qint64 pid) {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return 0;
-    const QList<QByteArray> fields = stat.readAll().split(')').last().trimmed().split(' ');
-    // After the command: state is field 3, utime 14 and stime 15 (1-based, whole line).
-    return (fields.value(11).toDouble() + fields.value(12).toDouble()) / sysconf(_SC_CLK_TCK);
-}
-
-QString makeClip() {
-    QDir().mkpath(QStringLiteral("/tmp/velo-bench"));
-    const QString clip = QStringLiteral("/tmp/velo-bench/clip1080.mp4");
-    if (QFile::exists(clip))
-        return clip;
-    std::printf("making %s ...\n", qPrintable(clip));
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {"-v",
-                                            "error",
-                                            "-y",
-                                            "-f",
-                                            "lavfi",
-                                            "-i",
-                                            "testsrc2=size=1920x1080:rate=30:duration=40",
-                                            "-f",
-                                            "lavfi",
-                                            "-i",
-                                            "sine=frequency=440:duration=40",
-                                            "-c:v",
-                                            "libx264",
-                                            "-preset",
-                                            "veryfast",
-                                            "-pix_fmt",
-                                            "yuv420p",
-                                            "-c:a",
-                                            "aac",
-                                            "-shortest",
-                                            clip});
-    ffmpeg.waitForFinished(-1);
-    return clip;
-}
 
 struct Result {
     double firstFrameMs = 0;
@@ -270,7 +230,7 @@ int main(int argc, char* argv[]) {
              {"ao", "null"},
              {"hwdec", "no"},
              {"gpu-hwdec-interop", "no"}});
-        const QString clip = app.arguments().value(1, makeClip());
+        const QString clip = app.arguments().value(1, makeClip1080());
         QFile warm(clip);
         warm.open(QIODevice::ReadOnly);
         while (!warm.read(1 << 20).isEmpty()) {

@@ -23,6 +23,14 @@ OrderedJson SubtitleLanguage::toJson() const {
                        {"isCaption", isCaption}};
 }
 
+SubtitleLanguage SubtitleLanguage::fromVariantMap(const QVariantMap& map) {
+    return SubtitleLanguage{map.value(QStringLiteral("language_code")).toString(),
+                            map.value(QStringLiteral("language_name_en")).toString(),
+                            map.value(QStringLiteral("language_name_local")).toString(),
+                            map.value(QStringLiteral("selected")).toBool(),
+                            map.value(QStringLiteral("isCaption")).toBool()};
+}
+
 QVariantMap SubtitleLanguage::toVariantMap() const {
     return QVariantMap{{QStringLiteral("language_code"), language_code},
                        {QStringLiteral("language_name_en"), language_name_en},

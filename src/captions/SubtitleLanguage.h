@@ -18,8 +18,9 @@ struct SubtitleLanguage {
     static SubtitleLanguage fromJson(const OrderedJson& object);
     // All five members in order, the flags always present.
     OrderedJson toJson() const;
-    // The same members for QML.
+    // The same members for QML, and back.
     QVariantMap toVariantMap() const;
+    static SubtitleLanguage fromVariantMap(const QVariantMap& map);
 
     bool operator==(const SubtitleLanguage&) const = default;
 };
