@@ -77,13 +77,6 @@ QVariantMap CaptionJob::selectedLanguageForView() const {
     return _selectedLanguage.value_or(OFF_LANGUAGE).toVariantMap();
 }
 
-void CaptionJob::setLanguageSearchText(const QString& text) {
-    if (_languageSearchText == text)
-        return;
-    _languageSearchText = text;
-    emit languageSearchTextChanged();
-}
-
 VideoPlaybackComponent* CaptionJob::playback() const {
     return _active ? _screen.controller() : nullptr;
 }

@@ -34,9 +34,6 @@ class CaptionJob : public QObject {
     Q_PROPERTY(QString languageNameEn READ languageNameEn NOTIFY languageChanged)
     // The chosen language as a map (the five JSON members); OFF_LANGUAGE's when none.
     Q_PROPERTY(QVariantMap selectedLanguage READ selectedLanguageForView NOTIFY languageChanged)
-    // The language menu's search text, kept between openings.
-    Q_PROPERTY(QString languageSearchText READ languageSearchText WRITE setLanguageSearchText NOTIFY
-                   languageSearchTextChanged)
     Q_PROPERTY(
         double completionPercentage READ completionPercentage NOTIFY completionPercentageChanged)
     Q_PROPERTY(CaptionBanners* banners READ banners CONSTANT)
@@ -52,8 +49,6 @@ public:
     QString languageNameEn() const { return _languageNameEn; }
     const std::optional<SubtitleLanguage>& selectedLanguage() const { return _selectedLanguage; }
     QVariantMap selectedLanguageForView() const;
-    QString languageSearchText() const { return _languageSearchText; }
-    void setLanguageSearchText(const QString& text);
     double completionPercentage() const { return _completionPercentage; }
     CaptionBanners* banners() { return &_banners; }
     CaptionProgress* progress() { return &_progress; }
@@ -86,7 +81,6 @@ signals:
     void processingChanged();
     void captionsChanged();
     void languageChanged();
-    void languageSearchTextChanged();
     void completionPercentageChanged();
 
 private:
@@ -121,7 +115,6 @@ private:
     bool _isProcessingCaptions = false;
     std::optional<SubtitleLanguage> _selectedLanguage;
     QString _languageNameEn;
-    QString _languageSearchText;
     QList<GeneratedCaption> _captions;
     double _completionPercentage = 0.0;
     CaptionBanners _banners{this};

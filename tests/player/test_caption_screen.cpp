@@ -163,6 +163,12 @@ ApplicationWindow {
         click(QStringLiteral("subtitlesIcon"));
         QCOMPARE(menu.size(), 1);
         QCOMPARE(menu[0][0].toMap().value("language_code"), QVariant("off"));
+        // Closing the menu without a new choice changes nothing.
+        auto* dialog = _root->findChild<QObject*>(QStringLiteral("subtitleDialog"));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QMetaObject::invokeMethod(dialog, "close");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QVERIFY(!job->subtitlesEnabled());
         job->languageChosen(QVariantMap{{"language_code", "en"},
                                         {"language_name_en", "English"},
                                         {"language_name_local", "English"}});
@@ -189,6 +195,29 @@ ApplicationWindow {
         QCOMPARE(_recorded->first(), QStringLiteral("generatingBanner"));
         QCOMPARE(job->captions().size(), 3);
         QVERIFY(state->controller()->isPlaying());
+
+        // The overlay draws the cue that holds the position.
+        state->controller()->pause();
+        state->controller()->seekTo(2500);
+        QQuickItem* overlay = item(QStringLiteral("subtitleOverlay"));
+        QTRY_VERIFY(overlay->isVisible());
+        QTRY_COMPARE(overlay->property("shownText").toString(), QStringLiteral("Line 2"));
+
+        // The appearance dialog pauses the video, its choices reach the overlay at once, and
+        // closing it resumes the video.
+        state->controller()->play();
+        state->_showControls();
+        click(QStringLiteral("captionSizeIcon"));
+        auto* appearance = _root->findChild<QObject*>(QStringLiteral("subtitleSettingsDialog"));
+        QTRY_VERIFY(appearance->property("opened").toBool());
+        QVERIFY(!state->controller()->isPlaying());
+        QMetaObject::invokeMethod(appearance, "sizeChosen", Q_ARG(double, 24.0));
+        QMetaObject::invokeMethod(appearance, "colorChosen", Q_ARG(QColor, QColor(Qt::yellow)));
+        QCOMPARE(overlay->property("fontSize").toDouble(), 24.0);
+        QCOMPARE(overlay->property("color").value<QColor>(), QColor(Qt::yellow));
+        QCOMPARE(appearance->property("currentSize").toDouble(), 24.0);
+        QMetaObject::invokeMethod(appearance, "close");
+        QTRY_VERIFY(state->controller()->isPlaying());
 
         QCOMPARE(
             PreferencesStore::instance().getString(state->fileHash() + "_English").value(),

@@ -105,6 +105,28 @@ Item {
         }
     }
 
+    // Over the video, clear of the controls while they are shown.
+    SubtitleWidget {
+        objectName: "subtitleOverlay"
+        visible: screen.initialized && screenState.captionJob.subtitlesEnabled
+                 && screenState.captionJob.captions.length > 0
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.bottomMargin: !screenState.controlsVisible ? 18
+                              : screenState.controlsHeight > 0 ? screenState.controlsHeight + 18 : 98
+        Behavior on anchors.bottomMargin {
+            NumberAnimation { duration: 300; easing.type: Easing.InOutQuad }
+        }
+        position: screenState.position
+        playing: screen.controller !== null && screen.controller.playing
+        captions: screenState.captionJob.captions
+        fontSize: screenState.captionFontSize
+        color: screenState.captionColor
+    }
+
     Image {
         objectName: "loadingLogo"
         visible: !screen.initialized
@@ -147,6 +169,10 @@ Item {
                 subtitlesEnabled: screenState.captionJob.subtitlesEnabled
                 onBack: NavigationManager.popScreen()
                 onSubtitleTap: screenState.captionJob.openSubtitleLanguageMenu()
+                onCaptionSizeTap: {
+                    screenState.captionSettingsOpening()
+                    subtitleSettingsDialog.open()
+                }
             }
         }
 
@@ -250,6 +276,27 @@ Item {
     TapHandler {
         acceptedButtons: Qt.BackButton
         onTapped: screen.askToLeave()
+    }
+
+    SubtitleDialog {
+        id: subtitleDialog
+        onChosen: language => screenState.captionJob.languageChosen(language)
+    }
+
+    Connections {
+        target: screenState.captionJob
+        function onLanguageMenuRequested(selected) {
+            subtitleDialog.show(selected)
+        }
+    }
+
+    SubtitleSettingsDialog {
+        id: subtitleSettingsDialog
+        currentSize: screenState.captionFontSize
+        currentColor: screenState.captionColor
+        onSizeChosen: size => screenState.onCaptionSizeChanged(size)
+        onColorChosen: color => screenState.onCaptionColorChanged(color)
+        onClosed: screenState.captionSettingsClosed()
     }
 
     ExitPlayerDialog {
