@@ -4,3 +4,7 @@ target_link_libraries(bench_player_hash PRIVATE velo_core)
 
 add_executable(bench_player_playback player/bench_playback.cpp)
 target_link_libraries(bench_player_playback PRIVATE velo_core velo_coreplugin Qt6::Test Qt6::Network)
+
+add_executable(bench_player_caption_extraction player/bench_caption_extraction.cpp
+    api/UploadServer.cpp api/UploadServer.h)
+target_link_libraries(bench_player_caption_extraction PRIVATE velo_core velo_fake_service)

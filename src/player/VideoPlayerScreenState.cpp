@@ -17,7 +17,8 @@
 #include <QQuickItem>
 #include <qcoro/qcorofuture.h>
 
-VideoPlayerScreenState::VideoPlayerScreenState(QObject* parent) : QObject(parent) {
+VideoPlayerScreenState::VideoPlayerScreenState(QObject* parent)
+    : QObject(parent), _captionJob(new CaptionJob(*this)) {
     _animationController.setDuration(Timing::current().chromeFade);
     _animationController.setStartValue(1.0);
     _animationController.setEndValue(0.0);
@@ -271,14 +272,12 @@ void VideoPlayerScreenState::onPlayPressed() {
     if (!_shown || !_controller)
         return;
     _cancelHideTimer();
-    if (_controller->isPlaying()) {
-        _userPaused = true;
-        _pausedForCaptions = false;
+    const bool pausing = _controller->isPlaying();
+    _captionJob->playPressed(pausing);
+    if (pausing)
         _controller->pause();
-    } else {
-        _userPaused = false;
+    else
         _controller->play();
-    }
     _startHideTimer();
 }
 
@@ -290,6 +289,30 @@ void VideoPlayerScreenState::leave() {
     _hideTimer.stop();
     if (_started)
         _onDispose();
+    _captionJob->end();
+}
+
+void VideoPlayerScreenState::captionSettingsOpening() {
+    _captionJob->pauseForDialog();
+}
+
+void VideoPlayerScreenState::captionSettingsClosed() {
+    if (_shown)
+        _captionJob->resumeAfterDialog();
+}
+
+void VideoPlayerScreenState::onCaptionSizeChanged(double size) {
+    if (!_shown || size == _captionFontSize)
+        return;
+    _captionFontSize = size;
+    emit captionFontSizeChanged();
+}
+
+void VideoPlayerScreenState::onCaptionColorChanged(const QColor& color) {
+    if (!_shown || color == _captionColor)
+        return;
+    _captionColor = color;
+    emit captionColorChanged();
 }
 
 void VideoPlayerScreenState::_onDispose() {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "CaptionJob.h"
 #include "VideoPlaybackComponent.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -36,7 +38,8 @@ class VideoPlayerScreenState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY controlsVisibleChanged)
     Q_PROPERTY(double controlsHeight READ controlsHeight NOTIFY controlsHeightChanged)
     Q_PROPERTY(double captionFontSize READ captionFontSize NOTIFY captionFontSizeChanged)
-    Q_PROPERTY(bool subtitlesEnabled READ subtitlesEnabled CONSTANT)
+    Q_PROPERTY(QColor captionColor READ captionColor NOTIFY captionColorChanged)
+    Q_PROPERTY(CaptionJob* captionJob READ captionJob CONSTANT)
     Q_PROPERTY(QString fileHash READ fileHash NOTIFY fileHashChanged)
     Q_PROPERTY(qint64 position READ position NOTIFY positionChanged)
 
@@ -60,11 +63,13 @@ public:
     bool controlsVisible() const { return _controlsVisible; }
     double controlsHeight() const { return _controlsHeight; }
     double captionFontSize() const { return _captionFontSize; }
-    bool subtitlesEnabled() const { return _subtitlesEnabled; }
+    QColor captionColor() const { return _captionColor; }
+    CaptionJob* captionJob() const { return _captionJob; }
     QString fileHash() const { return _fileHash; }
     QString knownContentId() const { return _contentId; }
+    void setKnownContentId(const QString& contentId) { _contentId = contentId; }
     qint64 position() const { return _positionNotifier; }
-    bool userPaused() const { return _userPaused; }
+    bool userPaused() const { return _captionJob->userPaused(); }
 
     // The creation steps; componentComplete() runs them for the QML view.
     void start();
@@ -82,6 +87,13 @@ public:
     Q_INVOKABLE void _startHideTimer();
     Q_INVOKABLE void _cancelHideTimer();
 
+    // The caption appearance dialog: opening it pauses the video, closing it resumes it if it was
+    // playing; its choices last as long as the screen.
+    Q_INVOKABLE void captionSettingsOpening();
+    Q_INVOKABLE void captionSettingsClosed();
+    Q_INVOKABLE void onCaptionSizeChanged(double size);
+    Q_INVOKABLE void onCaptionColorChanged(const QColor& color);
+
     QCoro::Task<void> initVideoPlayer();
     QCoro::Task<void> hashMP4File(QString path);
 
@@ -95,6 +107,7 @@ signals:
     void controlsVisibleChanged();
     void controlsHeightChanged();
     void captionFontSizeChanged();
+    void captionColorChanged();
     void fileHashChanged();
     void positionChanged();
 
@@ -123,13 +136,12 @@ private:
     double _controlsHeight = 0.0;
     QString _fileHash;
     double _captionFontSize = 33.0;
+    QColor _captionColor = Qt::white;
+    CaptionJob* _captionJob;
     QString _contentId;
     QString filePath;
     QString videoUrl;
     VideoBloc* _videoBloc = nullptr;
     qint64 _positionNotifier = 0;
     bool _positionReported = false;
-    bool _subtitlesEnabled = false;
-    bool _pausedForCaptions = false;
-    bool _userPaused = false;
 };

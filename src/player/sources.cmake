@@ -1,5 +1,12 @@
 # Files of this subsystem are appended to VELO_SOURCES and VELO_QML_FILES here.
 list(APPEND VELO_SOURCES
+    player/AudioExtraction.cpp player/AudioExtraction.h
+    player/CaptionAudioUpload.cpp player/CaptionAudioUpload.h
+    player/CaptionBanners.cpp player/CaptionBanners.h
+    player/CaptionJob.cpp player/CaptionJob.h
+    player/CaptionProgress.cpp player/CaptionProgress.h
+    player/CaptionStorage.cpp player/CaptionStorage.h
+    player/CaptionsAnswer.cpp player/CaptionsAnswer.h
     player/MpvCore.cpp player/MpvCore.h
     player/MpvGlView.cpp player/MpvGlView.h
     player/MpvSoftwareRenderer.cpp player/MpvSoftwareRenderer.h
@@ -14,6 +21,7 @@ list(APPEND VELO_SOURCES
     player/YouTubeContentUrl.cpp player/YouTubeContentUrl.h
 )
 list(APPEND VELO_QML_FILES
+    qml/player/CaptionBanner.qml
     qml/player/CustomProgressBar.qml
     qml/player/ExitPlayerDialog.qml
     qml/player/PlayGlyph.qml

@@ -14,3 +14,11 @@ target_link_libraries(test_player_rules PRIVATE velo_player_test_support)
 
 velo_add_test(test_video_player_screen player/test_video_player_screen.cpp)
 target_link_libraries(test_video_player_screen PRIVATE velo_player_test_support)
+
+velo_add_test(test_caption_storage player/test_caption_storage.cpp)
+
+velo_add_test(test_caption_job player/test_caption_job.cpp)
+target_link_libraries(test_caption_job PRIVATE velo_player_test_support)
+
+velo_add_test(test_caption_screen player/test_caption_screen.cpp)
+target_link_libraries(test_caption_screen PRIVATE velo_player_test_support)

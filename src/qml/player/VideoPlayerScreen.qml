@@ -105,6 +105,28 @@ Item {
         }
     }
 
+    // Over the video, clear of the controls while they are shown.
+    SubtitleWidget {
+        objectName: "subtitleOverlay"
+        visible: screen.initialized && screenState.captionJob.subtitlesEnabled
+                 && screenState.captionJob.captions.length > 0
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.bottomMargin: !screenState.controlsVisible ? 18
+                              : screenState.controlsHeight > 0 ? screenState.controlsHeight + 18 : 98
+        Behavior on anchors.bottomMargin {
+            NumberAnimation { duration: 300; easing.type: Easing.InOutQuad }
+        }
+        position: screenState.position
+        playing: screen.controller !== null && screen.controller.playing
+        captions: screenState.captionJob.captions
+        fontSize: screenState.captionFontSize
+        color: screenState.captionColor
+    }
+
     Image {
         objectName: "loadingLogo"
         visible: !screen.initialized
@@ -144,8 +166,13 @@ Item {
                 anchors.topMargin: 16
                 anchors.leftMargin: 8
                 title: screen.title
-                subtitlesEnabled: screenState.subtitlesEnabled
+                subtitlesEnabled: screenState.captionJob.subtitlesEnabled
                 onBack: NavigationManager.popScreen()
+                onSubtitleTap: screenState.captionJob.openSubtitleLanguageMenu()
+                onCaptionSizeTap: {
+                    screenState.captionSettingsOpening()
+                    subtitleSettingsDialog.open()
+                }
             }
         }
 
@@ -204,6 +231,42 @@ Item {
         }
     }
 
+    // The caption job's feedback, later banners over earlier ones.
+    Item {
+        anchors.fill: parent
+        visible: screen.initialized
+
+        CaptionBanner {
+            objectName: "generatingBanner"
+            visible: screenState.captionJob.banners.generating
+            chromeVisible: screenState.controlsVisible
+            text: Tr.t("generating_subtitles")
+            progressBar: true
+            progress: screenState.captionJob.progress.value
+        }
+        CaptionBanner {
+            objectName: "revisingBanner"
+            visible: screenState.captionJob.banners.revising
+            chromeVisible: screenState.controlsVisible
+            text: Tr.t("revising_captions")
+            spinner: true
+        }
+        CaptionBanner {
+            objectName: "revisionCompleteBanner"
+            visible: screenState.captionJob.banners.revisionComplete
+            chromeVisible: screenState.controlsVisible
+            text: Tr.t("caption_revision_complete")
+            check: true
+        }
+        CaptionBanner {
+            objectName: "delayedBanner"
+            visible: screenState.captionJob.banners.delayed
+            chromeVisible: screenState.controlsVisible
+            text: Tr.t("captions_delayed")
+            spinner: true
+        }
+    }
+
     Shortcut {
         sequences: [StandardKey.Back, "Escape", "Back"]
         enabled: !exitDialog.opened
@@ -213,6 +276,27 @@ Item {
     TapHandler {
         acceptedButtons: Qt.BackButton
         onTapped: screen.askToLeave()
+    }
+
+    SubtitleDialog {
+        id: subtitleDialog
+        onChosen: language => screenState.captionJob.languageChosen(language)
+    }
+
+    Connections {
+        target: screenState.captionJob
+        function onLanguageMenuRequested(selected) {
+            subtitleDialog.show(selected)
+        }
+    }
+
+    SubtitleSettingsDialog {
+        id: subtitleSettingsDialog
+        currentSize: screenState.captionFontSize
+        currentColor: screenState.captionColor
+        onSizeChosen: size => screenState.onCaptionSizeChanged(size)
+        onColorChosen: color => screenState.onCaptionColorChanged(color)
+        onClosed: screenState.captionSettingsClosed()
     }
 
     ExitPlayerDialog {

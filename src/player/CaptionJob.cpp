@@ -1,0 +1,477 @@
+#include "CaptionJob.h"
+
+#include "AudioExtraction.h"
+#include "CaptionAudioUpload.h"
+#include "CaptionStorage.h"
+#include "VideoPlaybackComponent.h"
+#include "VideoPlayerScreenState.h"
+#include "captions/SelectedLanguages.h"
+#include "core/AppError.h"
+#include "core/Log.h"
+#include "core/Timing.h"
+#include "shell/SnackBarHelper.h"
+
+namespace {
+
+QString text(bool value) {
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+SubtitleLanguage languageFromMap(const QVariantMap& map) {
+    return SubtitleLanguage{map.value(QStringLiteral("language_code")).toString(),
+                            map.value(QStringLiteral("language_name_en")).toString(),
+                            map.value(QStringLiteral("language_name_local")).toString(),
+                            map.value(QStringLiteral("selected")).toBool(),
+                            map.value(QStringLiteral("isCaption")).toBool()};
+}
+
+// The first captions request: the answer's cues are stored even when the screen is gone by the
+// time they come.
+QCoro::Task<CaptionsAnswer> fetchInitialCaptions(QString contentId, QString languageNameEn,
+                                                 QString hash, QString title) {
+    auto fetching = CaptionsAnswer::fetch(contentId, languageNameEn);
+    CaptionsAnswer answer = co_await fetching;
+    if (answer.failure)
+        co_return answer;
+    Log::line(QStringLiteral("Initial completionPercentage: ") + answer.completionText);
+    if (answer.cueFailure || answer.captions.isEmpty())
+        co_return answer;
+    auto storing = CaptionStorage::storeCaptions(answer.captions, hash, title, languageNameEn);
+    co_await storing;
+    co_return answer;
+}
+
+// One slow poll; like the first request, its cues are stored whatever became of the screen.
+QCoro::Task<CaptionsAnswer> fetchRevisedCaptions(QString contentId, QString languageNameEn,
+                                                 QString hash, QString title) {
+    auto fetching = CaptionsAnswer::fetch(contentId, languageNameEn);
+    CaptionsAnswer answer = co_await fetching;
+    if (answer.failure)
+        co_return answer;
+    Log::line(QStringLiteral("Slow polling indexed: ") + text(answer.indexed) +
+              QStringLiteral(", translated: ") + text(answer.translated));
+    if (answer.cueFailure || answer.captions.isEmpty())
+        co_return answer;
+    auto storing = CaptionStorage::storeCaptions(answer.captions, hash, title, languageNameEn);
+    co_await storing;
+    co_return answer;
+}
+
+} // namespace
+
+CaptionJob::CaptionJob(VideoPlayerScreenState& screen) : QObject(&screen), _screen(screen) {
+    connect(&_progress, &CaptionProgress::ranOut, this, &CaptionJob::_dismissProgressDialog);
+}
+
+QVariantList CaptionJob::captionsForView() const {
+    QVariantList list;
+    list.reserve(_captions.size());
+    for (const GeneratedCaption& cue : _captions)
+        list.append(QVariantMap{{QStringLiteral("start_time"), cue.startTime},
+                                {QStringLiteral("end_time"), cue.endTime},
+                                {QStringLiteral("text"), cue.text}});
+    return list;
+}
+
+QVariantMap CaptionJob::selectedLanguageForView() const {
+    return _selectedLanguage.value_or(OFF_LANGUAGE).toVariantMap();
+}
+
+VideoPlaybackComponent* CaptionJob::playback() const {
+    return _active ? _screen.controller() : nullptr;
+}
+
+void CaptionJob::play() {
+    if (VideoPlaybackComponent* controller = playback())
+        controller->play();
+}
+
+void CaptionJob::setSubtitlesEnabled(bool enabled) {
+    if (_subtitlesEnabled == enabled)
+        return;
+    _subtitlesEnabled = enabled;
+    emit subtitlesEnabledChanged();
+}
+
+void CaptionJob::setProcessing(bool processing) {
+    if (_isProcessingCaptions == processing)
+        return;
+    _isProcessingCaptions = processing;
+    emit processingChanged();
+}
+
+void CaptionJob::setCaptions(QList<GeneratedCaption> captions) {
+    _captions = std::move(captions);
+    emit captionsChanged();
+}
+
+void CaptionJob::setCompletionPercentage(double percentage) {
+    if (_completionPercentage == percentage)
+        return;
+    _completionPercentage = percentage;
+    emit completionPercentageChanged();
+}
+
+void CaptionJob::openSubtitleLanguageMenu() {
+    if (_active)
+        emit languageMenuRequested(selectedLanguageForView());
+}
+
+void CaptionJob::languageChosen(const QVariant& chosen) {
+    if (!_active || !chosen.isValid() || chosen.isNull())
+        return;
+    const SubtitleLanguage language = languageFromMap(chosen.toMap());
+    if (_selectedLanguage && _selectedLanguage->language_code == language.language_code)
+        return;
+    if (language.language_code == OFF_LANGUAGE.language_code) {
+        // A running job goes on in the background; only the overlay goes, and a lookup still
+        // waiting for the hash is dropped.
+        disconnect(_waitingForHash);
+        setSubtitlesEnabled(false);
+        setCaptions({});
+        _selectedLanguage.reset();
+        emit languageChanged();
+        return;
+    }
+    _selectedLanguage = language;
+    emit languageChanged();
+    setSubtitlesEnabled(true);
+    _userPaused = false;
+    startCaptionsProcess(language.language_name_en);
+}
+
+void CaptionJob::startCaptionsProcess(const QString& languageNameEn) {
+    SelectedLanguages::instance().deselectAllLanguages();
+    _languageNameEn = languageNameEn;
+    if (languageNameEn.isEmpty())
+        _selectedLanguage.reset();
+    else
+        _selectedLanguage =
+            SubtitleLanguage{languageNameEn.toLower(), languageNameEn, languageNameEn, true, true};
+    emit languageChanged();
+    whenFileHashKnown([this, languageNameEn] { lookUpStoredCaptions(languageNameEn); });
+}
+
+void CaptionJob::whenFileHashKnown(std::function<void()> step) {
+    disconnect(_waitingForHash);
+    if (!_screen.fileHash().isEmpty()) {
+        step();
+        return;
+    }
+    // Until the hash is known the key would be the same for every media.
+    _waitingForHash = connect(&_screen, &VideoPlayerScreenState::fileHashChanged, this,
+                              [this, step = std::move(step)] {
+                                  if (!_active || _screen.fileHash().isEmpty())
+                                      return;
+                                  disconnect(_waitingForHash);
+                                  step();
+                              });
+}
+
+void CaptionJob::lookUpStoredCaptions(const QString& languageNameEn) {
+    std::optional<QList<GeneratedCaption>> stored;
+    try {
+        stored = CaptionStorage::getStoredCaptions(_screen.fileHash(), _languageNameEn);
+    } catch (...) {
+        Log::line(QStringLiteral("Error reading stored captions: ") + describeCurrentError());
+        return;
+    }
+    if (stored)
+        setCaptions(*stored);
+    const QString contentId = _screen.knownContentId();
+    if (stored && !contentId.isEmpty()) {
+        checkStoredCaptions(contentId, languageNameEn);
+        return;
+    }
+    performPermission(languageNameEn);
+}
+
+void CaptionJob::checkStoredCaptions(const QString& contentId, const QString& languageNameEn) {
+    QCoro::connect(CaptionsAnswer::fetch(contentId, _languageNameEn), this,
+                   [this, contentId, languageNameEn](const CaptionsAnswer& answer) {
+                       if (!_active)
+                           return;
+                       if (answer.status != 200 && answer.status != 0) {
+                           performPermission(languageNameEn);
+                           return;
+                       }
+                       if (answer.failure) {
+                           Log::line(QStringLiteral("Error checking stored captions: ") +
+                                     answer.failure->error);
+                           return;
+                       }
+                       setCompletionPercentage(answer.completionPercentage);
+                       if (answer.indexed) {
+                           _banners.setRevising(false);
+                           _banners.setRevisionComplete(false);
+                           return;
+                       }
+                       _banners.setRevising(true);
+                       pollForCaptions(contentId);
+                   });
+}
+
+void CaptionJob::performPermission(const QString& languageNameEn) {
+    if (!_subtitlesEnabled || _isProcessingCaptions)
+        return;
+    setProcessing(true);
+    _progress.reset();
+    _pausedForCaptions = false;
+    _userPaused = false;
+    _progress.start();
+    _banners.setGenerating(true);
+    VideoPlaybackComponent* controller = playback();
+    _wasPlaying = controller && controller->isPlaying();
+    _pausedForCaptions = _wasPlaying;
+    if (_wasPlaying)
+        controller->pause();
+
+    const QString contentId = _screen.knownContentId();
+    if (!contentId.isEmpty()) {
+        Log::line(QStringLiteral("Using existing contentID for captions: ") + contentId);
+        requestCaptions(contentId, languageNameEn);
+        return;
+    }
+    auto extraction = std::make_unique<AudioExtraction>();
+    _extraction = extraction.get();
+    QCoro::connect(CaptionAudioUpload::extractAndUploadAudio(std::move(extraction), _screen.path(),
+                                                             _screen.contentUrl()),
+                   this, [this, languageNameEn](const CaptionAudioUpload::Outcome& outcome) {
+                       afterUpload(outcome.contentId, outcome.failed, languageNameEn);
+                   });
+}
+
+void CaptionJob::afterUpload(const QString& contentId, bool failed, const QString& languageNameEn) {
+    if (failed && _active)
+        SnackBarHelper::instance().showCustomSnackBar(
+            QStringLiteral("error"), QStringLiteral("Error generating subtitles for audio."));
+    if (_active && !contentId.isEmpty())
+        _screen.setKnownContentId(contentId);
+    if (!contentId.isEmpty()) {
+        requestCaptions(contentId, languageNameEn);
+        return;
+    }
+    if (_active)
+        SnackBarHelper::instance().showCustomSnackBar(
+            QStringLiteral("error"), QStringLiteral("Failed to retrieve content ID for captions."));
+    finishStart();
+}
+
+void CaptionJob::requestCaptions(const QString& contentId, const QString& languageNameEn) {
+    Log::line(QStringLiteral("Requesting captions for content_id: ") + contentId +
+              QStringLiteral(" with language: ") + languageNameEn);
+    QCoro::connect(
+        fetchInitialCaptions(contentId, languageNameEn, _screen.fileHash(), _screen.title()), this,
+        [this, contentId](const CaptionsAnswer& answer) {
+            if (answer.failure || answer.cueFailure) {
+                failStart(answer.failure ? *answer.failure : *answer.cueFailure);
+                return;
+            }
+            applyInitialCaptions(answer);
+            pollForCaptions(contentId);
+            finishStart();
+        });
+}
+
+void CaptionJob::applyInitialCaptions(const CaptionsAnswer& answer) {
+    if (!_active || answer.captions.isEmpty())
+        return;
+    setCaptions(answer.captions);
+    _banners.setGenerating(false);
+    if (_wasPlaying)
+        play();
+}
+
+void CaptionJob::failStart(const CaptionsAnswer::Failure& failure) {
+    Log::line(QStringLiteral("Error in performPermission: ") + failure.error);
+    Log::line(QStringLiteral("Stack Trace: ") + failure.stackTrace);
+    if (_active)
+        SnackBarHelper::instance().showToast(
+            QStringLiteral("An error occurred while processing captions."));
+    finishStart();
+}
+
+void CaptionJob::finishStart() {
+    if (_active)
+        setProcessing(false);
+}
+
+QTimer* CaptionJob::startPollingTimer(int period) {
+    auto* timer = new QTimer(this);
+    _timers.append(timer);
+    timer->start(period);
+    return timer;
+}
+
+void CaptionJob::pollForCaptions(const QString& contentId) {
+    Log::line(QStringLiteral("Polling for captions with content_id: ") + contentId);
+    QTimer* timer = startPollingTimer(Timing::current().captionPollFast);
+    connect(timer, &QTimer::timeout, this,
+            [this, timer, contentId] { fastPollTick(timer, contentId); });
+}
+
+void CaptionJob::fastPollTick(QTimer* timer, const QString& contentId) {
+    if (!_active) {
+        timer->stop();
+        return;
+    }
+    const QString language = _languageNameEn;
+    QCoro::connect(
+        CaptionsAnswer::fetch(contentId, language), this,
+        [this, guard = QPointer<QTimer>(timer), contentId, language](const CaptionsAnswer& answer) {
+            applyFastPoll(guard, contentId, language, answer);
+        });
+}
+
+void CaptionJob::applyFastPoll(QPointer<QTimer> timer, const QString& contentId,
+                               const QString& language, const CaptionsAnswer& answer) {
+    const auto logFailure = [](const CaptionsAnswer::Failure& failure) {
+        Log::line(QStringLiteral("Error in pollForCaptions: ") + failure.error);
+        Log::line(QStringLiteral("Stack trace: ") + failure.stackTrace);
+    };
+    if (answer.failure) {
+        logFailure(*answer.failure);
+        return;
+    }
+    Log::line(QStringLiteral("Polling completionPercentage: ") + answer.completionText +
+              QStringLiteral(", indexed: ") + text(answer.indexed) +
+              QStringLiteral(", translated: ") + text(answer.translated));
+    if (!_active)
+        return;
+    setCompletionPercentage(answer.completionPercentage);
+    if (answer.completionPercentage > 0 && _banners.generating()) {
+        _banners.setGenerating(false);
+        if (_wasPlaying)
+            play();
+    }
+    if (answer.cueFailure) {
+        logFailure(*answer.cueFailure);
+        return;
+    }
+    if (answer.captions.isEmpty()) {
+        finishFastPoll(timer, contentId, answer);
+        return;
+    }
+    setCaptions(answer.captions);
+    _banners.setDelayed(false);
+    QCoro::connect(CaptionStorage::storeCaptions(answer.captions, _screen.fileHash(),
+                                                 _screen.title(), language),
+                   this, [this, timer, contentId, answer] {
+                       if (!_active)
+                           return;
+                       if (_progress.value() < 1.0) {
+                           _setProgressTarget();
+                           _dismissProgressDialog();
+                       }
+                       finishFastPoll(timer, contentId, answer);
+                   });
+}
+
+void CaptionJob::finishFastPoll(QPointer<QTimer> timer, const QString& contentId,
+                                const CaptionsAnswer& answer) {
+    const bool finished = answer.indexed && answer.translated;
+    if (answer.completionPercentage >= 100 && !finished && !_banners.revising()) {
+        Log::line(QStringLiteral(
+            "Switching to slow polling as completion is 100% but not fully indexed/translated."));
+        if (timer)
+            timer->stop();
+        _banners.setRevising(true);
+        _banners.setRevisionComplete(false);
+        QTimer* slow = startPollingTimer(Timing::current().captionPollSlow);
+        connect(slow, &QTimer::timeout, this,
+                [this, slow, contentId] { slowPollTick(slow, contentId); });
+        return;
+    }
+    if (finished && !_banners.revisionComplete()) {
+        Log::line(QStringLiteral("Captions processing completed, indexed, and translated."));
+        if (timer)
+            timer->stop();
+        _progress.setValue(1.0);
+        _progress.stopTicker();
+        _banners.setGenerating(false);
+        _banners.showRevisionComplete();
+        if (_wasPlaying)
+            play();
+    }
+}
+
+void CaptionJob::slowPollTick(QTimer* timer, const QString& contentId) {
+    if (!_active) {
+        timer->stop();
+        return;
+    }
+    QCoro::connect(
+        fetchRevisedCaptions(contentId, _languageNameEn, _screen.fileHash(), _screen.title()), this,
+        [this, guard = QPointer<QTimer>(timer)](const CaptionsAnswer& answer) {
+            applySlowPoll(guard, answer);
+        });
+}
+
+void CaptionJob::applySlowPoll(QPointer<QTimer> timer, const CaptionsAnswer& answer) {
+    if (answer.failure || answer.cueFailure) {
+        const CaptionsAnswer::Failure& failure =
+            answer.failure ? *answer.failure : *answer.cueFailure;
+        Log::line(QStringLiteral("Error in slow polling for captions: ") + failure.error);
+        Log::line(QStringLiteral("Stack trace: ") + failure.stackTrace);
+        return;
+    }
+    if (!_active)
+        return;
+    if (!answer.captions.isEmpty())
+        setCaptions(answer.captions);
+    if (answer.indexed && !_banners.revisionComplete()) {
+        Log::line(QStringLiteral("Captions are now indexed. Stopping polling."));
+        if (timer)
+            timer->stop();
+        _banners.showRevisionComplete();
+    }
+}
+
+void CaptionJob::_setProgressTarget() {
+    _progress.complete();
+    _dismissProgressDialog();
+}
+
+void CaptionJob::_dismissProgressDialog() {
+    if (!_active)
+        return;
+    _banners.setDelayed(_completionPercentage == 0);
+    _banners.setGenerating(false);
+    if (_wasPlaying && _pausedForCaptions && !_userPaused) {
+        play();
+        _pausedForCaptions = false;
+    }
+}
+
+void CaptionJob::playPressed(bool pausing) {
+    _userPaused = pausing;
+    if (pausing)
+        _pausedForCaptions = false;
+}
+
+void CaptionJob::pauseForDialog() {
+    VideoPlaybackComponent* controller = playback();
+    _wasPlaying = controller && controller->isPlaying();
+    if (_wasPlaying)
+        controller->pause();
+}
+
+void CaptionJob::resumeAfterDialog() {
+    if (_wasPlaying)
+        play();
+}
+
+void CaptionJob::end() {
+    if (!_active)
+        return;
+    _active = false;
+    disconnect(_waitingForHash);
+    if (_extraction)
+        _extraction->cancel();
+    _progress.end();
+    for (QTimer* timer : std::as_const(_timers))
+        timer->stop();
+    qDeleteAll(_timers);
+    _timers.clear();
+    _banners.end();
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include "CaptionBanners.h"
+#include "CaptionProgress.h"
+#include "CaptionsAnswer.h"
+#include "api/GeneratedCaption.h"
+#include "captions/SubtitleLanguage.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <optional>
+
+class AudioExtraction;
+class VideoPlaybackComponent;
+class VideoPlayerScreenState;
+
+// The caption run of one player screen: the language choice, stored captions, audio extraction
+// and upload, the captions request, fast and slow polling, the simulated progress and banners,
+// and the pauses and resumes of the video it causes. Asynchronous work runs in coroutines that do
+// not touch the job; their results are applied here while the job is still on screen.
+class CaptionJob : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("A player screen state owns its caption job")
+    Q_PROPERTY(bool subtitlesEnabled READ subtitlesEnabled NOTIFY subtitlesEnabledChanged)
+    Q_PROPERTY(bool processing READ isProcessingCaptions NOTIFY processingChanged)
+    // One map per cue: "start_time", "end_time", "text".
+    Q_PROPERTY(QVariantList captions READ captionsForView NOTIFY captionsChanged)
+    Q_PROPERTY(QString languageNameEn READ languageNameEn NOTIFY languageChanged)
+    // The chosen language as a map (the five JSON members); OFF_LANGUAGE's when none.
+    Q_PROPERTY(QVariantMap selectedLanguage READ selectedLanguageForView NOTIFY languageChanged)
+    Q_PROPERTY(
+        double completionPercentage READ completionPercentage NOTIFY completionPercentageChanged)
+    Q_PROPERTY(CaptionBanners* banners READ banners CONSTANT)
+    Q_PROPERTY(CaptionProgress* progress READ progress CONSTANT)
+
+public:
+    explicit CaptionJob(VideoPlayerScreenState& screen);
+
+    bool subtitlesEnabled() const { return _subtitlesEnabled; }
+    bool isProcessingCaptions() const { return _isProcessingCaptions; }
+    const QList<GeneratedCaption>& captions() const { return _captions; }
+    QVariantList captionsForView() const;
+    QString languageNameEn() const { return _languageNameEn; }
+    const std::optional<SubtitleLanguage>& selectedLanguage() const { return _selectedLanguage; }
+    QVariantMap selectedLanguageForView() const;
+    double completionPercentage() const { return _completionPercentage; }
+    CaptionBanners* banners() { return &_banners; }
+    CaptionProgress* progress() { return &_progress; }
+    bool wasPlaying() const { return _wasPlaying; }
+    bool pausedForCaptions() const { return _pausedForCaptions; }
+    bool userPaused() const { return _userPaused; }
+
+    // Asks the view to show the language menu (languageMenuRequested); its answer comes back
+    // through languageChosen.
+    Q_INVOKABLE void openSubtitleLanguageMenu();
+    // The menu closed with this language (a map as in selectedLanguage), or with nothing
+    // (undefined or null) when it was dismissed.
+    Q_INVOKABLE void languageChosen(const QVariant& chosen);
+    void startCaptionsProcess(const QString& languageNameEn);
+    void performPermission(const QString& languageNameEn);
+    void requestCaptions(const QString& contentId, const QString& languageNameEn);
+    void pollForCaptions(const QString& contentId);
+
+    // The user pressed play or pause during playback.
+    void playPressed(bool pausing);
+    // A dialog over the video pauses it while it is open, and resumes it if it was playing.
+    void pauseForDialog();
+    void resumeAfterDialog();
+    // The screen is gone: FFmpeg ends, every timer stops, later answers are not shown.
+    void end();
+
+signals:
+    void languageMenuRequested(const QVariantMap& selected);
+    void subtitlesEnabledChanged();
+    void processingChanged();
+    void captionsChanged();
+    void languageChanged();
+    void completionPercentageChanged();
+
+private:
+    VideoPlaybackComponent* playback() const;
+    void play();
+    void setSubtitlesEnabled(bool enabled);
+    void setProcessing(bool processing);
+    void setCaptions(QList<GeneratedCaption> captions);
+    void setCompletionPercentage(double percentage);
+    // Runs `step` once the media's hash is known; a later call replaces a step still waiting.
+    void whenFileHashKnown(std::function<void()> step);
+    void lookUpStoredCaptions(const QString& languageNameEn);
+    void checkStoredCaptions(const QString& contentId, const QString& languageNameEn);
+    void afterUpload(const QString& contentId, bool failed, const QString& languageNameEn);
+    void applyInitialCaptions(const CaptionsAnswer& answer);
+    void finishStart();
+    void failStart(const CaptionsAnswer::Failure& failure);
+    QTimer* startPollingTimer(int period);
+    void fastPollTick(QTimer* timer, const QString& contentId);
+    void applyFastPoll(QPointer<QTimer> timer, const QString& contentId, const QString& language,
+                       const CaptionsAnswer& answer);
+    void finishFastPoll(QPointer<QTimer> timer, const QString& contentId,
+                        const CaptionsAnswer& answer);
+    void slowPollTick(QTimer* timer, const QString& contentId);
+    void applySlowPoll(QPointer<QTimer> timer, const CaptionsAnswer& answer);
+    void _setProgressTarget();
+    void _dismissProgressDialog();
+
+    VideoPlayerScreenState& _screen;
+    bool _active = true;
+    bool _subtitlesEnabled = false;
+    bool _isProcessingCaptions = false;
+    std::optional<SubtitleLanguage> _selectedLanguage;
+    QString _languageNameEn;
+    QList<GeneratedCaption> _captions;
+    double _completionPercentage = 0.0;
+    CaptionBanners _banners{this};
+    CaptionProgress _progress{this};
+    QList<QTimer*> _timers;
+    QMetaObject::Connection _waitingForHash;
+    QPointer<AudioExtraction> _extraction;
+    bool _wasPlaying = false;
+    bool _pausedForCaptions = false;
+    bool _userPaused = false;
+};

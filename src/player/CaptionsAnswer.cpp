@@ -1,0 +1,47 @@
+#include "CaptionsAnswer.h"
+
+#include "CaptionStorage.h"
+#include "api/CaptionAPI.h"
+#include "api/JsonReading.h"
+#include "api/ReplyText.h"
+#include "core/AppError.h"
+#include "core/StackTrace.h"
+
+namespace {
+
+CaptionsAnswer::Failure currentFailure() {
+    return {describeCurrentError(), currentStackTrace()};
+}
+
+} // namespace
+
+QCoro::Task<CaptionsAnswer> CaptionsAnswer::fetch(QString contentId, QString languageNameEn) {
+    CaptionsAnswer answer;
+    OrderedJson body;
+    try {
+        auto requesting = CaptionAPI().getCaptions(contentId, languageNameEn);
+        const HttpReply reply = co_await requesting;
+        answer.status = reply.statusCode;
+        if (reply.statusCode != 200)
+            throw AppError(QStringLiteral("Failed to fetch captions. Status Code: ") +
+                           QString::number(reply.statusCode));
+        body = JsonReading::parseObject(ReplyText::utf8(reply.body));
+        answer.completionPercentage = JsonReading::optionalReal(body, "completion_percentage");
+        const auto completion = body.find("completion_percentage");
+        if (completion != body.end() && !completion->is_null())
+            answer.completionText = Log::render(*completion);
+        answer.indexed = JsonReading::optionalBool(body, "indexed");
+        answer.translated = JsonReading::optionalBool(body, "translated");
+    } catch (...) {
+        answer.failure = currentFailure();
+        co_return answer;
+    }
+    try {
+        const auto captions = body.find("captions");
+        if (captions != body.end() && !captions->is_null())
+            answer.captions = CaptionStorage::parseCaptions(*captions);
+    } catch (...) {
+        answer.cueFailure = currentFailure();
+    }
+    co_return answer;
+}

@@ -1,0 +1,241 @@
+#include "MediaClips.h"
+#include "PlayerTestSupport.h"
+#include "core/PreferencesStore.h"
+#include "core/Timing.h"
+#include "library/AwaitTask.h"
+#include "library/VideoHistoryDatabaseHelper.h"
+#include "player/CaptionStorage.h"
+#include "player/VideoPlayerScreenState.h"
+#include "shell/NavigationManager.h"
+#include "support/StdoutCapture.h"
+#include "support/TempHome.h"
+#include "support/fake_service/FakeMediaService.h"
+
+#include <QFile>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(VeloPlugin)
+
+// One player screen from the language choice to indexed captions: real FFmpeg on a clip with a
+// tone, real HTTP to the fake media service, the banners on screen and the video paused and
+// resumed.
+namespace {
+
+const QUrl screenUrl(QStringLiteral("qrc:/Velo/qml/player/VideoPlayerScreen.qml"));
+const QByteArray captionsPath("/v2/captions");
+
+QByteArray cue(int index) {
+    return QStringLiteral(R"("c%1": {"start_time": "00:00:0%1,000", "end_time": "00:00:0%2,000",)"
+                          R"( "text": "Line %1"})")
+        .arg(index)
+        .arg(index + 1)
+        .toUtf8();
+}
+
+FakeReply answer(const QByteArray& completion, const QByteArray& cues, bool indexed) {
+    return FakeReply::json(200, R"({"captions": {)" + cues + R"(}, "completion_percentage": )" +
+                                    completion + R"(, "indexed": )" + (indexed ? "true" : "false") +
+                                    R"(, "translated": false})");
+}
+
+} // namespace
+
+class TestCaptionScreen : public QObject {
+    Q_OBJECT
+
+    TempHome _home;
+    FakeMediaService _service;
+    MediaClips _clips;
+    QQmlEngine _engine;
+    std::unique_ptr<QObject> _root;
+    QQuickWindow* _window = nullptr;
+    QObject* _stack = nullptr;
+
+    int depth() const { return _stack->property("depth").toInt(); }
+
+    QQuickItem* item(const QString& name) const { return _root->findChild<QQuickItem*>(name); }
+
+    VideoPlayerScreenState* open(const QString& path) {
+        NavigationManager::instance().pushScreen(
+            screenUrl, {{"title", "Sine clip"}, {"path", path}, {"contentUrl", "local/" + path}});
+        if (!QTest::qWaitFor([&] { return depth() == 2; }, 5000))
+            return nullptr;
+        return qvariant_cast<QQuickItem*>(_stack->property("currentItem"))
+            ->findChild<VideoPlayerScreenState*>(QStringLiteral("screenState"));
+    }
+
+    void click(const QString& name) {
+        QQuickItem* target = item(name);
+        QVERIFY2(target, qPrintable(name));
+        QTest::mouseClick(
+            _window, Qt::LeftButton, {},
+            target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+    }
+
+    // The banners' visibility over time, as "generating", "revising+complete", "" ...
+    void recordBanners() {
+        auto shown = std::make_shared<QStringList>();
+        for (const char* name :
+             {"generatingBanner", "revisingBanner", "revisionCompleteBanner", "delayedBanner"}) {
+            connect(item(name), &QQuickItem::visibleChanged, this, [this, shown] {
+                QStringList visible;
+                for (const char* banner : {"generatingBanner", "revisingBanner",
+                                           "revisionCompleteBanner", "delayedBanner"})
+                    if (item(banner)->isVisible())
+                        visible << QString::fromLatin1(banner);
+                shown->append(visible.join('+'));
+            });
+        }
+        _recorded = shown;
+    }
+    std::shared_ptr<QStringList> _recorded;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(_service.listen());
+        _service.useForAllServices();
+        registerHeadlessBackend();
+        _engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent host(&_engine);
+        host.setData(R"(
+import QtQuick
+import QtQuick.Controls.Basic
+import Velo
+ApplicationWindow {
+    width: 800; height: 600; visible: true
+    StackView {
+        id: stack
+        objectName: "stack"
+        anchors.fill: parent
+        initialItem: Item {}
+    }
+    Connections {
+        target: NavigationManager
+        function onPushRequested(screen, properties) { stack.push(screen, properties, StackView.Immediate) }
+        function onPopRequested() { if (stack.depth > 1) stack.pop(StackView.Immediate) }
+    }
+})",
+                     QUrl());
+        _root.reset(host.create());
+        QVERIFY2(_root, qPrintable(host.errorString()));
+        _window = qobject_cast<QQuickWindow*>(_root.get());
+        QVERIFY(QTest::qWaitForWindowExposed(_window));
+        _stack = _root->findChild<QObject*>(QStringLiteral("stack"));
+    }
+
+    void cleanupTestCase() { Timing::setScale(1.0); }
+
+    void languageChoiceToIndexedCaptions() {
+        const QString clip = _clips.clip(20, QStringLiteral("160x120"), 5);
+        awaitTask(VideoHistoryDatabaseHelper::instance().insertVideo(HistoryRecord{
+            {"title", "Sine clip"}, {"duration", 20}, {"path", clip}, {"isVideo", 1}}));
+        _service.setReply("/v1/mp3", FakeReply::json(200, R"({"content_id": "c-1"})"));
+        // Slow to start, so the generating banner is on screen long enough to follow the chrome.
+        FakeReply started = answer("0", "", false);
+        started.delayMs = 3000;
+        _service.queueReply(captionsPath, started);
+        _service.queueReply(captionsPath, answer("40", cue(1) + ", " + cue(2), false));
+        _service.queueReply(captionsPath,
+                            answer("100", cue(1) + ", " + cue(2) + ", " + cue(3), false));
+        _service.queueReply(captionsPath,
+                            answer("100", cue(1) + ", " + cue(2) + ", " + cue(3), false));
+        _service.setReply(captionsPath,
+                          answer("100", cue(1) + ", " + cue(2) + ", " + cue(3), true));
+        Timing::setScale(20);
+        StdoutCapture log;
+
+        VideoPlayerScreenState* state = open(clip);
+        QVERIFY(state);
+        QTRY_VERIFY_WITH_TIMEOUT(state->controller() && state->controller()->isPlaying(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!state->fileHash().isEmpty(), 10000);
+        recordBanners();
+        CaptionJob* job = state->captionJob();
+
+        // The subtitles icon asks for the menu with the current language ("Off").
+        QSignalSpy menu(job, &CaptionJob::languageMenuRequested);
+        state->_showControls();
+        click(QStringLiteral("subtitlesIcon"));
+        QCOMPARE(menu.size(), 1);
+        QCOMPARE(menu[0][0].toMap().value("language_code"), QVariant("off"));
+        // Closing the menu without a new choice changes nothing.
+        auto* dialog = _root->findChild<QObject*>(QStringLiteral("subtitleDialog"));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QMetaObject::invokeMethod(dialog, "close");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QVERIFY(!job->subtitlesEnabled());
+        job->languageChosen(QVariantMap{{"language_code", "en"},
+                                        {"language_name_en", "English"},
+                                        {"language_name_local", "English"}});
+
+        QVERIFY(!state->controller()->isPlaying());
+        QQuickItem* generating = item(QStringLiteral("generatingBanner"));
+        QVERIFY(generating->isVisible());
+        // The banner sits lower while the chrome is shown and moves with it.
+        state->_showControls();
+        state->_cancelHideTimer();
+        QTRY_COMPARE(generating->y(), 80.0);
+        QCOMPARE(generating->mapToScene({generating->width(), 0}).x(), _window->width() - 20.0);
+        state->_hideControls();
+        QTRY_COMPARE(generating->y(), 40.0);
+
+        // The first cues (completion 40) resume the video.
+        QTRY_COMPARE_WITH_TIMEOUT(job->captions().size(), 2, 20000);
+        QTRY_VERIFY(state->controller()->isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(_recorded->contains(QStringLiteral("revisionCompleteBanner")),
+                                 10000);
+        QTRY_COMPARE(_recorded->last(), QString());
+        QVERIFY(_recorded->indexOf("revisingBanner") <
+                _recorded->indexOf("revisionCompleteBanner"));
+        QCOMPARE(_recorded->first(), QStringLiteral("generatingBanner"));
+        QCOMPARE(job->captions().size(), 3);
+        QVERIFY(state->controller()->isPlaying());
+
+        // The overlay draws the cue that holds the position.
+        state->controller()->pause();
+        state->controller()->seekTo(2500);
+        QQuickItem* overlay = item(QStringLiteral("subtitleOverlay"));
+        QTRY_VERIFY(overlay->isVisible());
+        QTRY_COMPARE(overlay->property("shownText").toString(), QStringLiteral("Line 2"));
+
+        // The appearance dialog pauses the video, its choices reach the overlay at once, and
+        // closing it resumes the video.
+        state->controller()->play();
+        state->_showControls();
+        click(QStringLiteral("captionSizeIcon"));
+        auto* appearance = _root->findChild<QObject*>(QStringLiteral("subtitleSettingsDialog"));
+        QTRY_VERIFY(appearance->property("opened").toBool());
+        QVERIFY(!state->controller()->isPlaying());
+        QMetaObject::invokeMethod(appearance, "sizeChosen", Q_ARG(double, 24.0));
+        QMetaObject::invokeMethod(appearance, "colorChosen", Q_ARG(QColor, QColor(Qt::yellow)));
+        QCOMPARE(overlay->property("fontSize").toDouble(), 24.0);
+        QCOMPARE(overlay->property("color").value<QColor>(), QColor(Qt::yellow));
+        QCOMPARE(appearance->property("currentSize").toDouble(), 24.0);
+        QMetaObject::invokeMethod(appearance, "close");
+        QTRY_VERIFY(state->controller()->isPlaying());
+
+        QCOMPARE(
+            PreferencesStore::instance().getString(state->fileHash() + "_English").value(),
+            QStringLiteral(
+                R"([{"start_time":"00:00:01,000","end_time":"00:00:02,000","text":"Line 1"},)"
+                R"({"start_time":"00:00:02,000","end_time":"00:00:03,000","text":"Line 2"},)"
+                R"({"start_time":"00:00:03,000","end_time":"00:00:04,000","text":"Line 3"}])"));
+        QFile srt(_home.appFolder() + "/Captions/Sine clip_English.srt");
+        QVERIFY(srt.open(QIODevice::ReadOnly));
+        QCOMPARE(srt.readAll(), QByteArray("1\n00:00:01,000 --> 00:00:02,000\nLine 1\n\n"
+                                           "2\n00:00:02,000 --> 00:00:03,000\nLine 2\n\n"
+                                           "3\n00:00:03,000 --> 00:00:04,000\nLine 3\n\n"));
+
+        NavigationManager::instance().popScreen();
+        QTRY_COMPARE(depth(), 1);
+        QVERIFY(log.lines().contains("Captions are now indexed. Stopping polling."));
+    }
+};
+
+QTEST_MAIN(TestCaptionScreen)
+#include "test_caption_screen.moc"
