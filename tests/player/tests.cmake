@@ -14,3 +14,6 @@ target_link_libraries(test_player_rules PRIVATE velo_player_test_support)
 
 velo_add_test(test_video_player_screen player/test_video_player_screen.cpp)
 target_link_libraries(test_video_player_screen PRIVATE velo_player_test_support)
+
+velo_add_test(test_player_desktop player/test_player_desktop.cpp)
+target_link_libraries(test_player_desktop PRIVATE velo_player_test_support)
