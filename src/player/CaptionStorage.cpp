@@ -4,7 +4,7 @@
 #include "core/AppError.h"
 #include "core/Log.h"
 #include "core/PreferencesStore.h"
-#include "library/Background.h"
+#include "core/Background.h"
 #include "library/DirectoryHelper.h"
 #include "library/SanitizeFileName.h"
 
