@@ -9,6 +9,7 @@
 #include "PlayerLaunch.h"
 #include "VideoBloc.h"
 #include "WaitingDialog.h"
+#include "api/AccountKeyStore.h"
 #include "api/FileDownload.h"
 #include "api/StratoAPI.h"
 #include "core/AppError.h"
@@ -187,9 +188,12 @@ QCoro::Task<std::optional<VideoHelper::Imported>> VideoHelper::importVideo(Picke
 QCoro::Task<std::optional<VideoHelper::Imported>> VideoHelper::importAudio(Picked picked) {
     Log::line(QStringLiteral("Platform is Windows. Performing server-side audio to video "
                              "conversion."));
-    const PreferencesStore& store = PreferencesStore::instance();
-    const std::optional<QString> email = store.getString(QStringLiteral("email"));
-    const std::optional<QString> key = store.getString(QStringLiteral("key"));
+    const std::optional<QString> email =
+        PreferencesStore::instance().getString(QStringLiteral("email"));
+    auto readingKey = AccountKeyStore::read();
+    const StoredKey storedKey = co_await std::move(readingKey);
+    const std::optional<QString> key =
+        storedKey.place == KeyPlace::None ? std::nullopt : std::optional<QString>(storedKey.key);
     if (!email || !key) {
         showMessage(QStringLiteral("User credentials not found."));
         co_return std::nullopt;

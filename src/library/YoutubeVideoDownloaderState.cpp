@@ -10,6 +10,7 @@
 #include "YoutubeFileName.h"
 #include "YoutubeLink.h"
 #include "YoutubeSavePath.h"
+#include "api/AccountKeyStore.h"
 #include "api/CancelToken.h"
 #include "api/FileDownload.h"
 #include "api/MyHttpOverrides.h"
@@ -157,9 +158,14 @@ QCoro::Task<void> YoutubeVideoDownloaderState::downloadSteps(QString link,
                                                              std::shared_ptr<CancelToken> token) {
     const QPointer<YoutubeVideoDownloaderState> self(this);
 
-    const PreferencesStore& store = PreferencesStore::instance();
-    const std::optional<QString> email = store.getString(QStringLiteral("email"));
-    const std::optional<QString> key = store.getString(QStringLiteral("key"));
+    const std::optional<QString> email =
+        PreferencesStore::instance().getString(QStringLiteral("email"));
+    auto readingKey = AccountKeyStore::read();
+    const StoredKey storedKey = co_await std::move(readingKey);
+    if (!self)
+        co_return;
+    const std::optional<QString> key =
+        storedKey.place == KeyPlace::None ? std::nullopt : std::optional<QString>(storedKey.key);
     if (!email || !key) {
         showError(QStringLiteral("Authentication details missing."));
         setDownloading(false);

@@ -146,6 +146,7 @@ FocusScope {
         id: emptySection
         CinemaEmptyState {
             objectName: "cinemaEmpty"
+            onImportRequested: MediaImport.pickAndSaveMedia(ThemeCubit.isDark)
         }
     }
 
