@@ -21,13 +21,17 @@ QString endpoint(const QString& base, const char* path) {
 BaseAPI::BaseAPI() : BaseAPI(AppConfig::load()) {}
 
 BaseAPI::BaseAPI(const AppConfig& config)
-    : defaultHeaders{{"Accept", "application/json; charset=UTF-8"},
-                     {"Content-Type", "application/json; charset=UTF-8"}},
+    : defaultHeaders(jsonHeaders()),
       downloadPath(endpoint(config.conversionBaseUrl, "/v1/download")),
       audioUploadPath(endpoint(config.uploadBaseUrl, "/v1/mp3")),
       captionsPath(endpoint(config.captionsBaseUrl, "/v2/captions")),
       languagesPath(endpoint(config.languagesBaseUrl, "/v1/languages")),
       convertPath(endpoint(config.conversionBaseUrl, "/v1/convert")) {}
+
+QList<QPair<QByteArray, QByteArray>> BaseAPI::jsonHeaders() {
+    return {{"Accept", "application/json; charset=UTF-8"},
+            {"Content-Type", "application/json; charset=UTF-8"}};
+}
 
 QCoro::Task<ServiceCredentials> BaseAPI::getDetails() {
     const StoredKey stored = co_await AccountKeyStore::read();
@@ -36,9 +40,9 @@ QCoro::Task<ServiceCredentials> BaseAPI::getDetails() {
                                  store.getString(QStringLiteral("email")).value_or(QString())};
 }
 
-QCoro::Task<HttpReply> BaseAPI::postJson(QString url, OrderedJson body) const {
+QCoro::Task<HttpReply> BaseAPI::postJson(QString url, OrderedJson body) {
     QNetworkRequest request{QUrl(url)};
-    for (const auto& [name, value] : defaultHeaders)
+    for (const auto& [name, value] : jsonHeaders())
         request.setRawHeader(name, value);
     const std::string compact = body.dump();
     co_return co_await HttpTransport::post(request, QByteArray::fromStdString(compact));

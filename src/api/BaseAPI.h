@@ -31,11 +31,13 @@ public:
     static QCoro::Task<ServiceCredentials> getDetails();
 
 protected:
-    // POSTs `body` as compact UTF-8 JSON with the default headers.
-    QCoro::Task<HttpReply> postJson(QString url, OrderedJson body) const;
+    // POSTs `body` as compact UTF-8 JSON with the default headers. Static, because callers reach
+    // it after waiting for the credentials, when a temporary client is already gone.
+    static QCoro::Task<HttpReply> postJson(QString url, OrderedJson body);
     // POSTs a multipart form with its Content-Type and length and no other headers.
     static QCoro::Task<HttpReply> postMultipart(QString url, std::unique_ptr<MultipartBody> form);
 
 private:
     explicit BaseAPI(const AppConfig& config);
+    static QList<QPair<QByteArray, QByteArray>> jsonHeaders();
 };
