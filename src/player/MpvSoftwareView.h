@@ -6,8 +6,7 @@
 
 #include "VideoPlaybackComponent.h"
 
-// Draws the frames a playback instance renders in software, for Qt Quick without OpenGL, turned
-// by the rotation the media asks for.
+// Draws the frames a playback instance renders in software, for Qt Quick without OpenGL.
 class MpvSoftwareView : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT

@@ -1,7 +1,6 @@
 #include "VideoPlayerScreenState.h"
 
 #include "FileHasher.h"
-#include "PlaybackPreferences.h"
 #include "PlayerChrome.h"
 #include "YouTubeContentUrl.h"
 #include "captions/SelectedLanguages.h"
@@ -138,7 +137,7 @@ QCoro::Task<void> VideoPlayerScreenState::initVideoPlayer() {
                            Log::renderDouble(_controller->frameWidth()),
                            Log::renderDouble(_controller->frameHeight())));
         _controller->seekTo(startPosition);
-        PlaybackPreferences::applyTo(*_controller);
+        _controller->setVolume(1.0);
         _controller->play();
         connect(_controller, &VideoPlaybackComponent::changed, this,
                 &VideoPlayerScreenState::_videoPlayerListener);
