@@ -10,9 +10,9 @@ class TestVideoListModel : public QObject {
     Q_OBJECT
 
     // "a" is the row of path "a"; "a*" the same path with another watch time.
-    static QList<HistoryRecord> rows(const QString& spec) {
+    static QList<HistoryRecord> rows(const QString& layout) {
         QList<HistoryRecord> list;
-        for (const QString& item : spec.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        for (const QString& item : layout.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
             const bool changed = item.endsWith(QLatin1Char('*'));
             const QString path = changed ? item.chopped(1) : item;
             list.append(HistoryRecord{{QStringLiteral("title"), path.toUpper()},
