@@ -373,8 +373,10 @@ private slots:
         QObject* tab = _root->findChild<QObject*>(QStringLiteral("tab"));
         tab->setProperty("isVisible", false);
         QVERIFY(!item("searchField")->hasActiveFocus());
-        QCOMPARE(log.lines(), (QStringList{QStringLiteral("Search bar gained focus"),
-                                           QStringLiteral("Search bar lost focus")}));
+        // Rows and thumbnails may still log while loading; only the focus lines count here.
+        QCOMPARE(log.lines().filter(QStringLiteral("Search bar")),
+                 (QStringList{QStringLiteral("Search bar gained focus"),
+                              QStringLiteral("Search bar lost focus")}));
     }
 
     void scrollbarShowsWhileScrolling() {

@@ -47,6 +47,13 @@ QStringList linesStartingWith(const QStringList& lines, const QString& prefix) {
     return found;
 }
 
+// Served in steps, so the view sees the transfer part-way whatever the machine's speed.
+FakeReply pacedFile(const QString& path) {
+    FakeReply reply = FakeReply::file(path, "video/mp4");
+    reply.chunkPauseMs = 2;
+    return reply;
+}
+
 QList<QByteArray> methodsOf(const QList<FakeRequest>& requests) {
     QList<QByteArray> methods;
     for (const FakeRequest& request : requests)
@@ -95,7 +102,7 @@ private slots:
         f.service.setReply(
             "/v1/download",
             FakeReply::json(200, serviceReply(f.url("/files/v.mp4"), QString("Mus\u00e9e"))));
-        f.service.setReply("/files/v.mp4", FakeReply::file(source, "video/mp4"));
+        f.service.setReply("/files/v.mp4", pacedFile(source));
         YoutubeVideoDownloaderState state;
         state.linkEdited(shortLink);
         QVERIFY(state.buttonVisible());
@@ -200,7 +207,7 @@ private slots:
         const QString source = sparseFile(f.home.path() + "/source.bin", 512 * mebibyte);
         f.service.setReply("/v1/download",
                            FakeReply::json(200, serviceReply(f.url("/files/v.mp4"), "clip")));
-        f.service.setReply("/files/v.mp4", FakeReply::file(source, "video/mp4"));
+        f.service.setReply("/files/v.mp4", pacedFile(source));
         YoutubeVideoDownloaderState state;
         connect(&state, &YoutubeVideoDownloaderState::changed, &state, [&state] {
             if (state.progress() > 0 && state.downloading())

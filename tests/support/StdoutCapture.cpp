@@ -10,10 +10,14 @@ StdoutCapture::StdoutCapture() {
     dup2(_file.handle(), STDOUT_FILENO);
 }
 
+// What was captured goes on to the real output afterwards, so a failure reported by the test
+// framework while capturing is still seen in the test log.
 StdoutCapture::~StdoutCapture() {
-    std::fflush(stdout);
+    const QByteArray captured = text().toUtf8();
     dup2(_savedStdout, STDOUT_FILENO);
     close(_savedStdout);
+    std::fwrite(captured.constData(), 1, static_cast<size_t>(captured.size()), stdout);
+    std::fflush(stdout);
 }
 
 QString StdoutCapture::text() {

@@ -4,7 +4,8 @@
 #include <QTemporaryFile>
 
 // Captures what the process writes to its real standard output (the debug log) between
-// construction and text(), by pointing file descriptor 1 at a temporary file.
+// construction and destruction, by pointing file descriptor 1 at a temporary file; the text is
+// passed on to the real output when the capture ends.
 class StdoutCapture {
 public:
     StdoutCapture();

@@ -145,22 +145,21 @@ Dialog {
         Item { Layout.preferredHeight: 8 }
 
         Panel {
+            // A fixed count: a model that changed with the window size would rebuild the buttons
+            // while the row is laying them out, and the layout would touch deleted items.
             Repeater {
-                model: [
-                    { size: appearance.smallFontSize, icon: dialog.large ? 20 : 16 },
-                    { size: appearance.mediumFontSize, icon: dialog.large ? 22 : 18 },
-                    { size: appearance.largeFontSize, icon: dialog.large ? 24 : 20 }
-                ]
+                model: 3
                 delegate: ChoiceButton {
-                    required property var modelData
                     required property int index
+                    readonly property real size: [appearance.smallFontSize, appearance.mediumFontSize,
+                                                  appearance.largeFontSize][index]
                     objectName: "sizeButton" + index
                     implicitHeight: dialog.large ? 50 : 40
                     iconSource: "qrc:/assets/subtitle_size.svg"
                     iconColor: "transparent"
-                    iconSize: modelData.icon
-                    highlighted: dialog.currentSize === modelData.size
-                    onTapped: dialog.sizeChosen(modelData.size)
+                    iconSize: (dialog.large ? 20 : 16) + 2 * index
+                    highlighted: dialog.currentSize === size
+                    onTapped: dialog.sizeChosen(size)
                 }
             }
         }

@@ -22,6 +22,9 @@ struct FakeReply {
     int delayMs = 0;
     // When >= 0, the connection is closed after this many bytes of the body: a transfer cut short.
     qint64 dropAfterBytes = -1;
+    // When > 0, a file body is sent one 256 KiB chunk at a time with this pause after each, so a
+    // client sees the transfer in steps however fast the machine is.
+    int chunkPauseMs = 0;
 
     static FakeReply json(int status, const QByteArray& body);
     static FakeReply text(int status, const QByteArray& contentType, const QByteArray& body);

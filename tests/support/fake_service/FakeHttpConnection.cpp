@@ -192,6 +192,7 @@ void FakeHttpConnection::answer(const FakeReply& reply) {
         finishReply();
     } else if (_file) {
         _fileRemaining = limit;
+        _chunkPauseMs = reply.chunkPauseMs;
         _closeAfterReply = _closeAfterReply || reply.dropAfterBytes >= 0;
         writeFileChunk();
     } else {
@@ -202,7 +203,7 @@ void FakeHttpConnection::answer(const FakeReply& reply) {
 }
 
 void FakeHttpConnection::writeFileChunk() {
-    if (!_socket || !_file)
+    if (!_socket || !_file || _pausing)
         return;
     // Keep a bounded amount queued in the socket; bytesWritten brings us back.
     while (_fileRemaining > 0 && _socket->bytesToWrite() < 4 * fileChunk) {
@@ -214,6 +215,14 @@ void FakeHttpConnection::writeFileChunk() {
         }
         _socket->write(chunk);
         _fileRemaining -= chunk.size();
+        if (_chunkPauseMs > 0 && _fileRemaining > 0) {
+            _pausing = true;
+            QTimer::singleShot(_chunkPauseMs, this, [this] {
+                _pausing = false;
+                writeFileChunk();
+            });
+            return;
+        }
     }
     if (_fileRemaining == 0) {
         _file.reset();

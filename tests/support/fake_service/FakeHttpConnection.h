@@ -46,4 +46,6 @@ private:
     bool _closeAfterReply = false;
     std::unique_ptr<QFile> _file;
     qint64 _fileRemaining = 0;
+    int _chunkPauseMs = 0;
+    bool _pausing = false;
 };
