@@ -5,6 +5,7 @@
 #include <QThreadPool>
 #include <exception>
 #include <memory>
+#include <thread>
 #include <type_traits>
 
 // Running blocking work away from the UI thread. The futures carry the work's own exception, so a
@@ -38,6 +39,12 @@ template <typename Work, typename Post> QFuture<ResultOf<Work>> post(Work work, 
 template <typename Work> QFuture<ResultOf<Work>> run(Work work) {
     return post(std::move(work),
                 [](auto job) { QThreadPool::globalInstance()->start(std::move(job)); });
+}
+
+// Runs `work` on a thread of its own that nothing waits for, unlike the pool, which the
+// application joins when it quits: for reads that may block for good (a stalled network file).
+template <typename Work> QFuture<ResultOf<Work>> runDetached(Work work) {
+    return post(std::move(work), [](auto job) { std::thread(std::move(job)).detach(); });
 }
 
 } // namespace Background

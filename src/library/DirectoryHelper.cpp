@@ -19,6 +19,7 @@ QCoro::Task<QString> DirectoryHelper::getCaptionsDirectory() {
 }
 
 QCoro::Task<bool> DirectoryHelper::verifyVideoFile(QString path) {
-    auto verified = Background::run([path] { return FolderProcedures::verifyVideoFile(path); });
+    auto verified =
+        Background::runDetached([path] { return FolderProcedures::verifyVideoFile(path); });
     co_return co_await verified;
 }

@@ -74,6 +74,9 @@ bool verifyVideoFile(const QString& path) {
             Log::line(QStringLiteral("Video file not found at path: ") + normalised);
             return false;
         }
+        // Opening a pipe or a device would wait for a writer or read without end.
+        if (!QFileInfo(normalised).isFile())
+            throw AppError(QStringLiteral("Not a regular file: ") + normalised);
         QFile file(normalised);
         if (!file.open(QIODevice::ReadOnly))
             throw AppError(file.errorString() + QStringLiteral(": ") + normalised);

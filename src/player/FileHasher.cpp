@@ -4,6 +4,7 @@
 #include "core/Background.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <memory>
 #include <openssl/evp.h>
 #include <vector>
@@ -17,6 +18,9 @@ using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
 } // namespace
 
 QString FileHasher::sha256Hex(const QString& path) {
+    // Opening a pipe or a device would wait for a writer or read without end.
+    if (!QFileInfo(path).isFile())
+        throw AppError(QStringLiteral("Not a regular file: ") + path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw AppError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
@@ -40,5 +44,5 @@ QString FileHasher::sha256Hex(const QString& path) {
 }
 
 QFuture<QString> FileHasher::sha256HexInBackground(const QString& path) {
-    return Background::run([path] { return sha256Hex(path); });
+    return Background::runDetached([path] { return sha256Hex(path); });
 }

@@ -3,15 +3,32 @@
 #include "MpvCore.h"
 #include "VideoPlaybackComponent.h"
 
+#include <QGuiApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <mpv/render_gl.h>
+#include <vector>
+
+#if QT_CONFIG(xcb)
+#include <QtGui/qguiapplication_platform.h>
+#endif
 
 namespace {
 
 void* procAddress(void*, const char* name) {
     QOpenGLContext* context = QOpenGLContext::currentContext();
     return context ? reinterpret_cast<void*>(context->getProcAddress(QByteArray(name))) : nullptr;
+}
+
+// The window system's display, which lets mpv use the matching hardware decoding interop.
+// Qt 6.4 offers a native interface for X11 only; elsewhere mpv runs without one.
+void addDisplay(std::vector<mpv_render_param>& params) {
+#if QT_CONFIG(xcb)
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        params.push_back({MPV_RENDER_PARAM_X11_DISPLAY, x11->display()});
+#else
+    Q_UNUSED(params);
+#endif
 }
 
 class MpvGlRenderer : public QQuickFramebufferObject::Renderer {
@@ -24,19 +41,25 @@ public:
     }
 
     void synchronize(QQuickFramebufferObject* item) override {
+        auto* view = static_cast<MpvGlView*>(item);
+        // The UI thread waits here, so the view can be written.
+        if (!_renderError.isEmpty()) {
+            view->setFailure(std::exchange(_renderError, QString()));
+            view->failedNotifier()->notify();
+        }
         if (_context || _failed)
             return;
-        auto* view = static_cast<MpvGlView*>(item);
         _core = view->core();
         if (!_core)
             return;
         _update = view->updateNotifier();
         mpv_opengl_init_params glInit{&procAddress, nullptr};
         char apiType[] = MPV_RENDER_API_TYPE_OPENGL;
-        mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, apiType},
-                                     {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
-                                     {MPV_RENDER_PARAM_INVALID, nullptr}};
-        const int status = mpv_render_context_create(&_context, _core->handle(), params);
+        std::vector<mpv_render_param> params{{MPV_RENDER_PARAM_API_TYPE, apiType},
+                                             {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit}};
+        addDisplay(params);
+        params.push_back({MPV_RENDER_PARAM_INVALID, nullptr});
+        const int status = mpv_render_context_create(&_context, _core->handle(), params.data());
         if (status < 0) {
             _context = nullptr;
             _failed = true;
@@ -59,7 +82,10 @@ public:
         mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
                                      {MPV_RENDER_PARAM_FLIP_Y, &flipY},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
-        mpv_render_context_render(_context, params);
+        const int status = mpv_render_context_render(_context, params);
+        if (status < 0)
+            _renderError = QStringLiteral("The video frame could not be drawn: ") +
+                           QString::fromUtf8(mpv_error_string(status));
     }
 
 private:
@@ -67,6 +93,7 @@ private:
     std::shared_ptr<QueuedNotifier> _update;
     mpv_render_context* _context = nullptr;
     bool _failed = false;
+    QString _renderError;
 };
 
 } // namespace

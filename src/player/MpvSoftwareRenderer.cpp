@@ -36,5 +36,9 @@ bool MpvSoftwareRenderer::renderIfNeeded(QSize videoSize) {
                                  {MPV_RENDER_PARAM_SW_STRIDE, &stride},
                                  {MPV_RENDER_PARAM_SW_POINTER, _frame.bits()},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
-    return mpv_render_context_render(_context, params) >= 0;
+    const int status = mpv_render_context_render(_context, params);
+    if (status < 0)
+        throw PlaybackError(QStringLiteral("The video frame could not be drawn: ") +
+                            QString::fromUtf8(mpv_error_string(status)));
+    return true;
 }

@@ -4,6 +4,7 @@
 
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QSGTransformNode>
 
 MpvSoftwareView::MpvSoftwareView(QQuickItem* parent) : QQuickItem(parent) {
     setFlag(ItemHasContents, true);
@@ -14,9 +15,11 @@ void MpvSoftwareView::setController(VideoPlaybackComponent* controller) {
         return;
     disconnect(_frameConnection);
     _controller = controller;
-    if (controller)
+    if (controller) {
+        controller->attachSoftwareView();
         _frameConnection = connect(controller, &VideoPlaybackComponent::softwareFrameChanged, this,
                                    &QQuickItem::update);
+    }
     update();
     emit controllerChanged();
 }
@@ -27,12 +30,26 @@ QSGNode* MpvSoftwareView::updatePaintNode(QSGNode* node, UpdatePaintNodeData*) {
         delete node;
         return nullptr;
     }
-    auto* image = static_cast<QSGImageNode*>(node);
-    if (!image)
-        image = window()->createImageNode();
+    // A transform node turning one image node: the frame comes unturned from the engine.
+    auto* turn = static_cast<QSGTransformNode*>(node);
+    if (!turn) {
+        turn = new QSGTransformNode;
+        QSGImageNode* image = window()->createImageNode();
+        image->setOwnsTexture(true);
+        image->setFiltering(QSGTexture::Linear);
+        turn->appendChildNode(image);
+    }
+    auto* image = static_cast<QSGImageNode*>(turn->firstChild());
     image->setTexture(window()->createTextureFromImage(frame));
-    image->setOwnsTexture(true);
-    image->setFiltering(QSGTexture::Linear);
-    image->setRect(boundingRect());
-    return image;
+
+    const int rotation = _controller->rotation();
+    const bool quarter = rotation == 90 || rotation == 270;
+    // Drawn unturned in a box of the turned sides, centred, then turned about the centre.
+    const QSizeF unturned = quarter ? QSizeF(height(), width()) : size();
+    image->setRect(QRectF(QPointF(-unturned.width() / 2, -unturned.height() / 2), unturned));
+    QMatrix4x4 matrix;
+    matrix.translate(width() / 2, height() / 2);
+    matrix.rotate(rotation, 0, 0, 1);
+    turn->setMatrix(matrix);
+    return turn;
 }

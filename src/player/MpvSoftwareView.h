@@ -6,7 +6,8 @@
 
 #include "VideoPlaybackComponent.h"
 
-// Draws the frames a playback instance renders in software, for Qt Quick without OpenGL.
+// Draws the frames a playback instance renders in software, for Qt Quick without OpenGL, turned
+// by the rotation the media asks for.
 class MpvSoftwareView : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT

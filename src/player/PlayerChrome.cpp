@@ -2,13 +2,22 @@
 
 #include <algorithm>
 
-QString PlayerChrome::_formatDuration(qint64 milliseconds) {
+QString PlayerChrome::_formatDuration(qint64 milliseconds, bool showHours) {
     if (milliseconds < 0)
-        return QStringLiteral("00:00");
+        return showHours ? QStringLiteral("0:00:00") : QStringLiteral("00:00");
     const qint64 seconds = milliseconds / 1000;
-    return QStringLiteral("%1:%2")
-        .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    const QString minutesAndSeconds = QStringLiteral("%1:%2")
+                                          .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                                          .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    if (!showHours && seconds < 3600)
+        return minutesAndSeconds;
+    return QString::number(seconds / 3600) + QLatin1Char(':') + minutesAndSeconds;
+}
+
+QString PlayerChrome::timeText(qint64 position, qint64 duration) {
+    const bool hours = duration >= 3600 * 1000;
+    return _formatDuration(position, hours) + QStringLiteral(" / ") +
+           _formatDuration(duration, hours);
 }
 
 int PlayerChrome::calculateThumbRadius(double shortestSide) {

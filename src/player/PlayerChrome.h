@@ -16,8 +16,11 @@ class PlayerChrome : public QObject {
 public:
     static PlayerChrome* create(QQmlEngine*, QJSEngine*) { return new PlayerChrome; }
 
-    // "mm:ss" of the minutes and seconds within the hour; negative durations read "00:00".
-    Q_INVOKABLE static QString _formatDuration(qint64 milliseconds);
+    // "MM:SS" below an hour, "H:MM:SS" from an hour on or when `showHours` (so a position keeps
+    // the shape of its media's length); negative durations read as zero.
+    Q_INVOKABLE static QString _formatDuration(qint64 milliseconds, bool showHours = false);
+    // The bottom bar's "position / length"; both carry hours when the media lasts an hour or more.
+    Q_INVOKABLE static QString timeText(qint64 position, qint64 duration);
     // The slider thumb: 8 up to a shorter side of 360, 12 above 720, 10 between.
     Q_INVOKABLE static int calculateThumbRadius(double shortestSide);
     // The header and the captions use their large sizes from a shorter side of 600.

@@ -80,6 +80,20 @@ qint64 toMilliseconds(double seconds) {
     return static_cast<qint64>(std::floor(seconds * 1000.0 + 0.5));
 }
 
+bool quarterTurned(int rotation) {
+    return rotation == 90 || rotation == 270;
+}
+
+// The value of `key` in an mpv map node, or nullptr.
+const mpv_node* member(const mpv_node& map, const char* key) {
+    if (map.format != MPV_FORMAT_NODE_MAP)
+        return nullptr;
+    for (int i = 0; i < map.u.list->num; ++i)
+        if (qstrcmp(map.u.list->keys[i], key) == 0)
+            return &map.u.list->values[i];
+    return nullptr;
+}
+
 } // namespace
 
 void VideoPlaybackComponent::registerBackend(const QVariantMap& options) {
@@ -129,13 +143,16 @@ QCoro::Task<void> VideoPlaybackComponent::initialize() {
     std::unique_ptr<OpenWaiter, void (*)(OpenWaiter*)> waiter(
         new OpenWaiter, [](OpenWaiter* object) { object->deleteLater(); });
     _openWaiter = waiter.get();
-    if (_openGlView) {
+    switch (_output) {
+    case Output::OpenGl:
         _stage = Stage::WaitingForRenderContext;
         if (_openGlReady)
             startLoading();
-    } else {
+        break;
+    case Output::Software:
         try {
             mpv_set_property_string(_core->handle(), "video-timing-offset", "0");
+            mpv_set_property_string(_core->handle(), "video-rotate", "no");
             _softwareRenderer = std::make_unique<MpvSoftwareRenderer>(
                 _core, this, [this] { renderSoftwareFrame(); });
         } catch (...) {
@@ -144,6 +161,13 @@ QCoro::Task<void> VideoPlaybackComponent::initialize() {
             throw;
         }
         startLoading();
+        break;
+    case Output::None:
+        // Decoded frames are dropped: measuring a file draws nothing, nor turns it.
+        mpv_set_property_string(_core->handle(), "vo", "null");
+        mpv_set_property_string(_core->handle(), "video-rotate", "no");
+        startLoading();
+        break;
     }
     OpenWaiter* pending = waiter.get();
     // A named awaitable: g++ 12 destroys temporaries of a co_await expression twice.
@@ -155,7 +179,19 @@ QCoro::Task<void> VideoPlaybackComponent::initialize() {
 }
 
 void VideoPlaybackComponent::attachOpenGlView() {
-    _openGlView = true;
+    _output = Output::OpenGl;
+}
+
+void VideoPlaybackComponent::attachSoftwareView() {
+    if (_output == Output::None)
+        _output = Output::Software;
+}
+
+void VideoPlaybackComponent::renderFailed(const QString& error) {
+    if (_errorDescription == error)
+        return;
+    _errorDescription = error;
+    emit changed();
 }
 
 void VideoPlaybackComponent::openGlContextCreated() {
@@ -167,6 +203,8 @@ void VideoPlaybackComponent::openGlContextCreated() {
 void VideoPlaybackComponent::openGlContextFailed(const QString& error) {
     if (_stage == Stage::WaitingForRenderContext)
         settleOpening(error);
+    else
+        renderFailed(error);
 }
 
 void VideoPlaybackComponent::startLoading() {
@@ -201,19 +239,15 @@ void VideoPlaybackComponent::handleEvent(const mpv_event& event) {
     case MPV_EVENT_FILE_LOADED:
         if (_stage == Stage::Loading) {
             _stage = Stage::WaitingForVideo;
-            // Asked, not read: a read waits while the engine builds its video chain.
-            _videoTrackReplyId = _nextReplyId++;
-            mpv_get_property_async(_core->handle(), _videoTrackReplyId, "vid", MPV_FORMAT_STRING);
+            // Asked, not read: a read waits while the engine builds its video chain. The track's
+            // own rotation is read because the software output switches the engine's off.
+            mpv_get_property_async(_core->handle(), nextReplyId(MpvRequest::VideoTrack),
+                                   "current-tracks/video", MPV_FORMAT_NODE);
         }
         break;
     case MPV_EVENT_GET_PROPERTY_REPLY:
-        if (event.reply_userdata == _videoTrackReplyId) {
-            const auto* property = static_cast<mpv_event_property*>(event.data);
-            const bool selected = event.error >= 0 && property->format == MPV_FORMAT_STRING &&
-                                  qstrcmp(*static_cast<char**>(property->data), "no") != 0;
-            _hasVideo = selected;
-            checkOpened();
-        }
+        if (MpvReply::kind(event.reply_userdata) == MpvRequest::VideoTrack)
+            readVideoTrack(event);
         break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<mpv_event_end_file*>(event.data);
@@ -230,11 +264,11 @@ void VideoPlaybackComponent::handleEvent(const mpv_event& event) {
         break;
     }
     case MPV_EVENT_COMMAND_REPLY:
-        if (event.reply_userdata != 0)
+        if (MpvReply::kind(event.reply_userdata) == MpvRequest::Seek)
             _acknowledgedSeekId = event.reply_userdata;
         break;
     case MPV_EVENT_SET_PROPERTY_REPLY:
-        if (event.reply_userdata != 0)
+        if (MpvReply::kind(event.reply_userdata) == MpvRequest::Pause)
             _pauseRequestsInFlight = std::max(0, _pauseRequestsInFlight - 1);
         break;
     case MPV_EVENT_PLAYBACK_RESTART:
@@ -283,6 +317,23 @@ void VideoPlaybackComponent::handlePropertyChange(const mpv_event& event) {
         emit changed();
 }
 
+void VideoPlaybackComponent::readVideoTrack(const mpv_event& event) {
+    const auto* property = static_cast<mpv_event_property*>(event.data);
+    // No selected video track answers with an error: audio only.
+    _hasVideo = event.error >= 0 && property->format == MPV_FORMAT_NODE;
+    if (*_hasVideo) {
+        const mpv_node* rotation =
+            member(*static_cast<mpv_node*>(property->data), "demux-rotation");
+        if (rotation && rotation->format == MPV_FORMAT_INT64)
+            _rotation = static_cast<int>(((rotation->u.int64 % 360) + 360) % 360);
+    }
+    checkOpened();
+}
+
+quint64 VideoPlaybackComponent::nextReplyId(MpvRequest kind) {
+    return MpvReply::id(kind, _nextSerial++);
+}
+
 void VideoPlaybackComponent::checkOpened() {
     if (_stage != Stage::WaitingForVideo)
         return;
@@ -291,8 +342,14 @@ void VideoPlaybackComponent::checkOpened() {
 }
 
 void VideoPlaybackComponent::renderSoftwareFrame() {
-    if (_softwareRenderer && _softwareRenderer->renderIfNeeded(QSize(_frameWidth, _frameHeight)))
-        emit softwareFrameChanged();
+    if (!_softwareRenderer)
+        return;
+    try {
+        if (_softwareRenderer->renderIfNeeded(QSize(_frameWidth, _frameHeight)))
+            emit softwareFrameChanged();
+    } catch (const PlaybackError& error) {
+        renderFailed(QString::fromUtf8(error.what()));
+    }
 }
 
 const QImage& VideoPlaybackComponent::softwareFrame() const {
@@ -315,7 +372,7 @@ void VideoPlaybackComponent::play() {
         seekTo(0);
     setPlayingFlag(true);
     ++_pauseRequestsInFlight;
-    _core->setPropertyAsync("pause", false, _nextReplyId++);
+    _core->setPropertyAsync("pause", false, nextReplyId(MpvRequest::Pause));
     emit changed();
 }
 
@@ -324,17 +381,18 @@ void VideoPlaybackComponent::pause() {
         return;
     setPlayingFlag(false);
     ++_pauseRequestsInFlight;
-    _core->setPropertyAsync("pause", true, _nextReplyId++);
+    _core->setPropertyAsync("pause", true, nextReplyId(MpvRequest::Pause));
     emit changed();
 }
 
 void VideoPlaybackComponent::seekTo(qint64 positionMs) {
     if (!_initialized || _disposed)
         return;
-    const qint64 target = std::clamp<qint64>(positionMs, 0, _duration);
+    const qint64 target = _duration > 0 ? std::clamp<qint64>(positionMs, 0, _duration)
+                                        : std::max<qint64>(positionMs, 0);
     _seekTarget = target;
     _eofReached = false;
-    _lastSeekId = _nextReplyId++;
+    _lastSeekId = nextReplyId(MpvRequest::Seek);
     _core->commandAsync({QStringLiteral("seek"), QString::number(target / 1000.0, 'f', 3),
                          QStringLiteral("absolute")},
                         _lastSeekId);
@@ -344,22 +402,60 @@ void VideoPlaybackComponent::seekTo(qint64 positionMs) {
 void VideoPlaybackComponent::setVolume(double volume) {
     if (!_core || _disposed)
         return;
-    _core->setPropertyAsync("volume", std::clamp(volume, 0.0, 1.0) * 100.0);
+    _volume = std::clamp(volume, 0.0, 1.0);
+    _core->setPropertyAsync("volume", _volume * 100.0, nextReplyId(MpvRequest::Volume));
     emit changed();
+}
+
+void VideoPlaybackComponent::setMuted(bool muted) {
+    if (!_core || _disposed)
+        return;
+    _muted = muted;
+    _core->setPropertyAsync("mute", muted, nextReplyId(MpvRequest::Mute));
+    emit changed();
+}
+
+void VideoPlaybackComponent::setSpeed(double speed) {
+    if (!_core || _disposed || speed <= 0)
+        return;
+    _speed = speed;
+    _core->setPropertyAsync("speed", speed, nextReplyId(MpvRequest::Speed));
+    emit changed();
+}
+
+void VideoPlaybackComponent::stepFrame(bool forward) {
+    if (!_initialized || _disposed || _playing)
+        return;
+    _seekTarget.reset();
+    _eofReached = false;
+    _core->commandAsync(
+        {forward ? QStringLiteral("frame-step") : QStringLiteral("frame-back-step")},
+        nextReplyId(MpvRequest::Step));
 }
 
 qint64 VideoPlaybackComponent::position() const {
     if (_seekTarget)
         return *_seekTarget;
+    const qint64 engine = toMilliseconds(_enginePosition);
+    if (_duration <= 0)
+        return std::max<qint64>(engine, 0);
     if (_eofReached)
         return _duration;
-    return std::clamp<qint64>(toMilliseconds(_enginePosition), 0, _duration);
+    return std::clamp<qint64>(engine, 0, _duration);
+}
+
+int VideoPlaybackComponent::frameWidth() const {
+    return quarterTurned(_rotation) ? _frameHeight : _frameWidth;
+}
+
+int VideoPlaybackComponent::frameHeight() const {
+    return quarterTurned(_rotation) ? _frameWidth : _frameHeight;
 }
 
 double VideoPlaybackComponent::aspectRatio() const {
     if (!_initialized || _frameWidth <= 0 || _frameHeight <= 0)
         return 1.0;
-    return static_cast<double>(_frameWidth) / _frameHeight;
+    return static_cast<double>(frameWidth()) / frameHeight();
 }
 
 void VideoPlaybackComponent::dispose() {

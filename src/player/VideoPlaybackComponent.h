@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MpvRequest.h"
+
 #include <QImage>
 #include <QObject>
 #include <QString>
@@ -30,6 +32,12 @@ class VideoPlaybackComponent : public QObject {
     Q_PROPERTY(int frameWidth READ frameWidth NOTIFY changed)
     Q_PROPERTY(int frameHeight READ frameHeight NOTIFY changed)
     Q_PROPERTY(double aspectRatio READ aspectRatio NOTIFY changed)
+    Q_PROPERTY(int rotation READ rotation NOTIFY changed)
+    // False for sound without any picture (an audio file without cover art).
+    Q_PROPERTY(bool hasVideo READ hasVideo NOTIFY changed)
+    Q_PROPERTY(double volume READ volume NOTIFY changed)
+    Q_PROPERTY(bool muted READ isMuted NOTIFY changed)
+    Q_PROPERTY(double speed READ speed NOTIFY changed)
     Q_PROPERTY(QString errorDescription READ errorDescription NOTIFY changed)
 
 public:
@@ -43,13 +51,21 @@ public:
     ~VideoPlaybackComponent() override;
 
     // Opens the file; completes once duration and frame size are known. Throws PlaybackError for
-    // a file that cannot be opened or decoded, and when the instance is disposed meanwhile.
+    // a file that cannot be opened or decoded, and when the instance is disposed meanwhile. With
+    // no view attached by then, the file is only measured: no frame is ever rendered.
     QCoro::Task<void> initialize();
 
     Q_INVOKABLE void play();
     Q_INVOKABLE void pause();
+    // Clamped to 0..duration; a media without a known length is only kept from going below 0.
     Q_INVOKABLE void seekTo(qint64 positionMs);
+    // 0.0..1.0.
     Q_INVOKABLE void setVolume(double volume);
+    Q_INVOKABLE void setMuted(bool muted);
+    // Playback rate, 1.0 = normal.
+    Q_INVOKABLE void setSpeed(double speed);
+    // One frame forward or back; only while paused.
+    Q_INVOKABLE void stepFrame(bool forward);
     void dispose();
 
     QString path() const { return _path; }
@@ -57,19 +73,31 @@ public:
     bool isPlaying() const { return _playing; }
     qint64 position() const;
     qint64 duration() const { return _duration; }
-    int frameWidth() const { return _frameWidth; }
-    int frameHeight() const { return _frameHeight; }
+    // The picture as shown: a frame rotated by a quarter turn reads with its sides swapped.
+    int frameWidth() const;
+    int frameHeight() const;
     double aspectRatio() const;
+    // Clockwise degrees (0, 90, 180, 270) the stored frame is turned for display.
+    int rotation() const { return _rotation; }
+    bool hasVideo() const { return _hasVideo.value_or(true); }
+    double volume() const { return _volume; }
+    bool isMuted() const { return _muted; }
+    double speed() const { return _speed; }
     QString errorDescription() const { return _errorDescription; }
 
-    // For the video views.
+    // For the video views, which attach before initialize().
     std::shared_ptr<MpvCore> core() const { return _core; }
-    // An OpenGL view shows this instance: initialize() waits for that view's render context
-    // instead of rendering in software. The view reports the context's creation or failure.
+    // An OpenGL view shows this instance: initialize() waits for that view's render context,
+    // which the view reports created or failed. The engine turns rotated frames itself.
     void attachOpenGlView();
     void openGlContextCreated();
     void openGlContextFailed(const QString& error);
+    // A software view shows this instance: frames are rendered into softwareFrame() unturned
+    // (the engine's software renderer cannot turn them) and the view applies rotation().
+    void attachSoftwareView();
     const QImage& softwareFrame() const;
+    // A view could not draw a frame.
+    void renderFailed(const QString& error);
 
 signals:
     void changed();
@@ -77,6 +105,7 @@ signals:
 
 private:
     enum class Stage { Created, WaitingForRenderContext, Loading, WaitingForVideo, Open, Failed };
+    enum class Output { None, Software, OpenGl };
 
     void drainEvents();
     void handleEvent(const mpv_event& event);
@@ -86,13 +115,15 @@ private:
     void settleOpening(std::optional<QString> error);
     void setPlayingFlag(bool playing);
     void renderSoftwareFrame();
+    void readVideoTrack(const mpv_event& event);
+    quint64 nextReplyId(MpvRequest kind);
 
     QString _path;
     std::shared_ptr<MpvCore> _core;
     std::unique_ptr<MpvSoftwareRenderer> _softwareRenderer;
     Stage _stage = Stage::Created;
     OpenWaiter* _openWaiter = nullptr;
-    bool _openGlView = false;
+    Output _output = Output::None;
     bool _openGlReady = false;
     bool _disposed = false;
 
@@ -104,6 +135,10 @@ private:
     qint64 _duration = 0;
     int _frameWidth = 0;
     int _frameHeight = 0;
+    int _rotation = 0;
+    double _volume = 1.0;
+    bool _muted = false;
+    double _speed = 1.0;
     QString _errorDescription;
     QString _startError;
 
@@ -111,7 +146,6 @@ private:
     quint64 _lastSeekId = 0;
     quint64 _acknowledgedSeekId = 0;
     int _pauseRequestsInFlight = 0;
-    quint64 _nextReplyId = 1;
-    quint64 _videoTrackReplyId = 0;
+    quint64 _nextSerial = 1;
     QTimer _notifyTimer;
 };

@@ -1,6 +1,7 @@
 #include "VideoPlayerScreenState.h"
 
 #include "FileHasher.h"
+#include "PlaybackPreferences.h"
 #include "PlayerChrome.h"
 #include "YouTubeContentUrl.h"
 #include "captions/SelectedLanguages.h"
@@ -137,7 +138,7 @@ QCoro::Task<void> VideoPlayerScreenState::initVideoPlayer() {
                            Log::renderDouble(_controller->frameWidth()),
                            Log::renderDouble(_controller->frameHeight())));
         _controller->seekTo(startPosition);
-        _controller->setVolume(1.0);
+        PlaybackPreferences::applyTo(*_controller);
         _controller->play();
         connect(_controller, &VideoPlaybackComponent::changed, this,
                 &VideoPlayerScreenState::_videoPlayerListener);

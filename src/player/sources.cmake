@@ -8,6 +8,7 @@ list(APPEND VELO_SOURCES
     player/CaptionStorage.cpp player/CaptionStorage.h
     player/CaptionsAnswer.cpp player/CaptionsAnswer.h
     player/MpvCore.cpp player/MpvCore.h
+    player/MpvRequest.h
     player/MpvGlView.cpp player/MpvGlView.h
     player/MpvSoftwareRenderer.cpp player/MpvSoftwareRenderer.h
     player/MpvSoftwareView.cpp player/MpvSoftwareView.h
@@ -15,21 +16,32 @@ list(APPEND VELO_SOURCES
     player/QueuedNotifier.cpp player/QueuedNotifier.h
     player/VideoPlaybackComponent.cpp player/VideoPlaybackComponent.h
     player/FileHasher.cpp player/FileHasher.h
+    player/LibraryThumbnail.cpp player/LibraryThumbnail.h
+    player/PlaybackAdjustments.cpp player/PlaybackAdjustments.h
+    player/PlaybackPreferences.cpp player/PlaybackPreferences.h
     player/PlayerChrome.cpp player/PlayerChrome.h
+    player/PlayerKeys.cpp player/PlayerKeys.h
+    player/ScreenSaverInhibitor.cpp player/ScreenSaverInhibitor.h
     player/VideoPlayerControlsState.cpp player/VideoPlayerControlsState.h
     player/VideoPlayerScreenState.cpp player/VideoPlayerScreenState.h
     player/YouTubeContentUrl.cpp player/YouTubeContentUrl.h
 )
 list(APPEND VELO_QML_FILES
     qml/player/CaptionBanner.qml
+    qml/player/AudioArtwork.qml
     qml/player/CustomProgressBar.qml
     qml/player/ExitPlayerDialog.qml
+    qml/player/FullscreenButton.qml
+    qml/player/KeyListOverlay.qml
+    qml/player/PlayerDesktopLayer.qml
     qml/player/PlayGlyph.qml
     qml/player/RadialBackdrop.qml
     qml/player/ResponsivePlayButton.qml
+    qml/player/SpeedMenu.qml
     qml/player/VideoPlayerCenter.qml
     qml/player/VideoPlayerControls.qml
     qml/player/VideoPlayerHeader.qml
     qml/player/VideoPlayerScreen.qml
     qml/player/VideoView.qml
+    qml/player/VolumeControl.qml
 )

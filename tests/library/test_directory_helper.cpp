@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QtTest>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 namespace {
 
 QStringList linesStartingWith(const QStringList& lines, const QString& prefix) {
@@ -92,6 +96,11 @@ private slots:
                                << "" << false << "Error verifying video file: ";
         QTest::newRow("folder") << "media/sub"
                                 << "" << false << "Error verifying video file: ";
+#ifdef Q_OS_UNIX
+        // Opening a pipe with no writer would wait for good.
+        QTest::newRow("pipe") << "media/pipe.mp4"
+                              << "" << false << "Error verifying video file: ";
+#endif
     }
     void verifiesVideoFiles() {
         QFETCH(QString, relativePath);
@@ -103,6 +112,9 @@ private slots:
         QVERIFY(root.mkpath("media/sub"));
         writeFile(root.filePath("media/clip.mp4"), QByteArray("\x00\x01video", 7));
         writeFile(root.filePath("media/empty.mp4"), {});
+#ifdef Q_OS_UNIX
+        QCOMPARE(mkfifo(QFile::encodeName(root.filePath("media/pipe.mp4")).constData(), 0600), 0);
+#endif
         StdoutCapture capture;
         QCOMPARE(awaitTask(DirectoryHelper::verifyVideoFile(home.path() + "/" + relativePath)),
                  verified);

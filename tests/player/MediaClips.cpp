@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <stdexcept>
 
@@ -48,6 +49,21 @@ QString MediaClips::twoColourClip(const QString& top, const QString& bottom, int
                 QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
                 QStringLiteral("ultrafast"), QStringLiteral("-pix_fmt"),
                 QStringLiteral("yuv420p")});
+}
+
+QString MediaClips::rotated(const QString& clip, int degrees) {
+    return run(QStringLiteral("rotated_%1_").arg(degrees) + QFileInfo(clip).fileName(),
+               {QStringLiteral("-i"), clip, QStringLiteral("-c"), QStringLiteral("copy"),
+                QStringLiteral("-metadata:s:v"), QStringLiteral("rotate=%1").arg(degrees)});
+}
+
+QString MediaClips::rawH264(int seconds) {
+    return run(QStringLiteral("raw_%1s.h264").arg(seconds),
+               {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                QStringLiteral("testsrc=size=160x120:rate=25:duration=%1").arg(seconds),
+                QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                QStringLiteral("ultrafast"), QStringLiteral("-pix_fmt"), QStringLiteral("yuv420p"),
+                QStringLiteral("-f"), QStringLiteral("h264")});
 }
 
 QString MediaClips::textFileNamedMp4() {

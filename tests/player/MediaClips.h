@@ -14,6 +14,10 @@ public:
     // A clip whose upper half is `top` and lower half `bottom` (ffmpeg colour names).
     QString twoColourClip(const QString& top, const QString& bottom, int seconds,
                           const QString& size);
+    // `clip` tagged to be shown turned by `degrees` (as phones store portrait video).
+    QString rotated(const QString& clip, int degrees);
+    // A bare H.264 stream, which carries no length.
+    QString rawH264(int seconds);
     QString textFileNamedMp4();
     QString emptyFile();
     QString truncatedClip();

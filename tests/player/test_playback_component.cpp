@@ -31,7 +31,7 @@ private slots:
         QCOMPARE(player.frameWidth(), 160);
         QCOMPARE(player.frameHeight(), 120);
         QCOMPARE(player.aspectRatio(), 160.0 / 120.0);
-        QTRY_VERIFY_WITH_TIMEOUT(!player.softwareFrame().isNull(), 20000);
+        QCOMPARE(player.rotation(), 0);
 
         player.setVolume(1.0);
         player.play();
@@ -42,6 +42,62 @@ private slots:
         const qint64 stoppedAt = player.position();
         QTest::qWait(300);
         QVERIFY(qAbs(player.position() - stoppedAt) <= 100);
+    }
+
+    void aViewGetsFramesAMeasurementNone_data() {
+        QTest::addColumn<bool>("view");
+        QTest::newRow("software view") << true;
+        QTest::newRow("measuring") << false;
+    }
+
+    void aViewGetsFramesAMeasurementNone() {
+        QFETCH(bool, view);
+        VideoPlaybackComponent player(_clips.clip(2));
+        if (view)
+            player.attachSoftwareView();
+        QCOMPARE(errorOf(player.initialize()), QString());
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(player.position() >= 500, 10000);
+        QCOMPARE(!player.softwareFrame().isNull(), view);
+    }
+
+    void rotatedClipsReadAsTheyAreShown_data() {
+        QTest::addColumn<int>("tag");
+        QTest::addColumn<bool>("view");
+        QTest::addColumn<int>("rotation");
+        QTest::addColumn<int>("width");
+        QTest::newRow("quarter turn, measured") << 90 << false << 270 << 120;
+        QTest::newRow("quarter turn, software view") << 90 << true << 270 << 120;
+        QTest::newRow("half turn, software view") << 180 << true << 180 << 160;
+    }
+
+    // The software renderer of the engine aborts the process on a turned frame.
+    void rotatedClipsReadAsTheyAreShown() {
+        QFETCH(int, tag);
+        QFETCH(bool, view);
+        QFETCH(int, rotation);
+        QFETCH(int, width);
+        VideoPlaybackComponent player(_clips.rotated(_clips.clip(2), tag));
+        if (view)
+            player.attachSoftwareView();
+        QCOMPARE(errorOf(player.initialize()), QString());
+        QCOMPARE(player.rotation(), rotation);
+        QCOMPARE(player.frameWidth(), width);
+        QCOMPARE(player.aspectRatio(), double(width) / (280 - width));
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(player.position() >= 500, 10000);
+        if (view)
+            QCOMPARE(player.softwareFrame().size(), QSize(160, 120));
+    }
+
+    void aStreamWithoutLengthStillReportsItsPosition() {
+        VideoPlaybackComponent player(_clips.rawH264(3));
+        QCOMPARE(errorOf(player.initialize()), QString());
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(player.position() >= 1000, 10000);
+        player.pause();
+        player.seekTo(500);
+        QCOMPARE(player.position(), 500);
     }
 
     void seeksAreClampedAndReadAtOnce() {

@@ -20,21 +20,26 @@ private slots:
         registerHeadlessBackend();
     }
 
-    void formatsDurationsWithinTheHour_data() {
-        QTest::addColumn<qint64>("milliseconds");
+    void formatsTimes_data() {
+        QTest::addColumn<qint64>("position");
+        QTest::addColumn<qint64>("duration");
         QTest::addColumn<QString>("text");
-        QTest::newRow("negative") << qint64(-1) << "00:00";
-        QTest::newRow("zero") << qint64(0) << "00:00";
-        QTest::newRow("fraction dropped") << qint64(65999) << "01:05";
-        QTest::newRow("1 h 5 min 9 s") << qint64((3600 + 5 * 60 + 9) * 1000) << "05:09";
-        QTest::newRow("75 min") << qint64(75 * 60 * 1000) << "15:00";
-        QTest::newRow("1 h 2 min") << qint64(62 * 60 * 1000) << "02:00";
+        const qint64 hour = 3600 * 1000;
+        QTest::newRow("negative") << qint64(-1) << qint64(0) << "00:00 / 00:00";
+        QTest::newRow("fraction dropped")
+            << qint64(65999) << qint64(59 * 60 * 1000 + 59999) << "01:05 / 59:59";
+        QTest::newRow("just an hour") << qint64(0) << hour << "0:00:00 / 1:00:00";
+        QTest::newRow("1 h 5 min 9 s")
+            << qint64(hour + (5 * 60 + 9) * 1000) << 2 * hour << "1:05:09 / 2:00:00";
+        QTest::newRow("early in a long film")
+            << qint64(62 * 1000) << 11 * hour + 1000 << "0:01:02 / 11:00:01";
     }
 
-    void formatsDurationsWithinTheHour() {
-        QFETCH(qint64, milliseconds);
+    void formatsTimes() {
+        QFETCH(qint64, position);
+        QFETCH(qint64, duration);
         QFETCH(QString, text);
-        QCOMPARE(PlayerChrome::_formatDuration(milliseconds), text);
+        QCOMPARE(PlayerChrome::timeText(position, duration), text);
     }
 
     void sizesFollowTheWindow() {

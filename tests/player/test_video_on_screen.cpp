@@ -29,37 +29,63 @@ class TestVideoOnScreen : public QObject {
     Q_OBJECT
 
 private slots:
+    void decodedFrameIsOnScreen_data() {
+        QTest::addColumn<int>("rotation");
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<QPointF>("redAt");
+        QTest::addColumn<QPointF>("blueAt");
+        // Points as fractions of the window.
+        QTest::newRow("upright") << 0 << QSize(320, 240) << QPointF(0.5, 0.25)
+                                 << QPointF(0.5, 0.75);
+        // A phone's portrait clip: the tag turns it a quarter to the left, red top to the left.
+        QTest::newRow("tagged portrait")
+            << 90 << QSize(240, 320) << QPointF(0.25, 0.5) << QPointF(0.75, 0.5);
+    }
+
     void decodedFrameIsOnScreen() {
+        QFETCH(int, rotation);
+        QFETCH(QSize, window);
+        QFETCH(QPointF, redAt);
+        QFETCH(QPointF, blueAt);
         QVERIFY(QGuiApplication::platformName() == QLatin1String("xcb"));
         MediaClips clips;
-        const QString clip = clips.twoColourClip(QStringLiteral("red"), QStringLiteral("blue"), 3,
-                                                 QStringLiteral("320x240"));
+        QString clip = clips.twoColourClip(QStringLiteral("red"), QStringLiteral("blue"), 3,
+                                           QStringLiteral("320x240"));
+        if (rotation)
+            clip = clips.rotated(clip, rotation);
 
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
-        component.setData("import QtQuick\nimport Velo\n"
-                          "Window { width: 320; height: 240; visible: true; color: 'black'\n"
-                          "  property alias controller: view.controller\n"
-                          "  VideoView { id: view; anchors.fill: parent } }",
+        component.setData(QStringLiteral("import QtQuick\nimport Velo\n"
+                                         "Window { width: %1; height: %2; visible: true; "
+                                         "color: 'black'\n"
+                                         "  property alias controller: view.controller\n"
+                                         "  VideoView { id: view; anchors.fill: parent } }")
+                              .arg(window.width())
+                              .arg(window.height())
+                              .toUtf8(),
                           QUrl());
         std::unique_ptr<QObject> root(component.create());
         QVERIFY2(root, qPrintable(component.errorString()));
-        auto* window = qobject_cast<QQuickWindow*>(root.get());
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-        QTRY_VERIFY(window->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL);
+        auto* shown = qobject_cast<QQuickWindow*>(root.get());
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+        QTRY_VERIFY(shown->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL);
 
         VideoPlaybackComponent player(clip);
-        window->setProperty("controller", QVariant::fromValue(&player));
+        shown->setProperty("controller", QVariant::fromValue(&player));
         QCOMPARE(errorOf(player.initialize()), QString());
+        QCOMPARE(QSize(player.frameWidth(), player.frameHeight()), window);
 
+        const auto at = [](const QImage& image, QPointF fraction) {
+            return image.pixelColor(int(image.width() * fraction.x()),
+                                    int(image.height() * fraction.y()));
+        };
         QImage shot;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (shot = window->grabWindow(),
-             near(shot.pixelColor(shot.width() / 2, shot.height() / 4), Qt::red)),
-            10000);
-        QVERIFY(near(shot.pixelColor(shot.width() / 2, shot.height() * 3 / 4), Qt::blue));
-        window->setProperty("controller", QVariant());
+        QTRY_VERIFY_WITH_TIMEOUT((shot = shown->grabWindow(), near(at(shot, redAt), Qt::red)),
+                                 10000);
+        QVERIFY(near(at(shot, blueAt), Qt::blue));
+        shown->setProperty("controller", QVariant());
     }
 };
 

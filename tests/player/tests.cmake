@@ -22,3 +22,6 @@ target_link_libraries(test_caption_job PRIVATE velo_player_test_support)
 
 velo_add_test(test_caption_screen player/test_caption_screen.cpp)
 target_link_libraries(test_caption_screen PRIVATE velo_player_test_support)
+
+velo_add_test(test_player_desktop player/test_player_desktop.cpp)
+target_link_libraries(test_player_desktop PRIVATE velo_player_test_support)

@@ -3,11 +3,18 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Velo
 
-// The bottom bar of the chrome: the seek slider and the time.
+// The bottom bar of the chrome: volume, the seek slider, the time, speed and fullscreen.
 Item {
     id: controls
 
     property VideoPlaybackComponent controller: null
+    property PlaybackAdjustments adjustments: null
+    property bool fullscreen: false
+
+    signal fullscreenToggled()
+
+    readonly property real iconSize:
+        PlayerChrome.isLargeLayout(Math.min(Window.width, Window.height)) ? 40 : 30
 
     implicitHeight: row.implicitHeight + 24
 
@@ -23,10 +30,18 @@ Item {
         anchors.rightMargin: 16
         spacing: 12
 
+        VolumeControl {
+            controller: controls.controller
+            adjustments: controls.adjustments
+            iconSize: controls.iconSize
+        }
+
         Slider {
             id: slider
             objectName: "seekSlider"
             Layout.fillWidth: true
+            // Arrow keys belong to the player, not to the last slider touched.
+            focusPolicy: Qt.NoFocus
             from: 0
             to: controlsState.sliderMaximum
             value: controlsState.sliderValue
@@ -69,12 +84,25 @@ Item {
         Text {
             objectName: "timeText"
             text: controls.controller
-                  ? PlayerChrome._formatDuration(controls.controller.position) + " / "
-                    + PlayerChrome._formatDuration(controls.controller.duration)
-                  : PlayerChrome._formatDuration(0) + " / " + PlayerChrome._formatDuration(0)
+                  ? PlayerChrome.timeText(controls.controller.position, controls.controller.duration)
+                  : PlayerChrome.timeText(0, 0)
             color: "white"
             font.family: "Proxima Nova"
             font.pixelSize: 14
+        }
+
+        SpeedMenu {
+            controller: controls.controller
+            adjustments: controls.adjustments
+            iconSize: controls.iconSize
+        }
+
+        FullscreenButton {
+            objectName: "fullscreenButton"
+            Layout.preferredWidth: controls.iconSize
+            Layout.preferredHeight: controls.iconSize
+            fullscreen: controls.fullscreen
+            onToggled: controls.fullscreenToggled()
         }
     }
 }

@@ -21,6 +21,9 @@ Item {
         exitDialog.ask()
     }
 
+    focus: true
+    Keys.onPressed: event => desktop.keyPressed(event)
+
     VideoPlayerScreenState {
         id: screenState
         objectName: "screenState"
@@ -33,9 +36,18 @@ Item {
 
     readonly property size windowSize: Qt.size(Window.width, Window.height)
     onWindowSizeChanged: screenState.windowSizeChanged(windowSize.width, windowSize.height)
-    Component.onCompleted: screenState.windowSizeChanged(windowSize.width, windowSize.height)
-    Component.onDestruction: screenState.leave()
-    StackView.onRemoved: screenState.leave()
+    Component.onCompleted: {
+        screenState.windowSizeChanged(windowSize.width, windowSize.height)
+        forceActiveFocus()
+    }
+    Component.onDestruction: {
+        desktop.restoreWindow()
+        screenState.leave()
+    }
+    StackView.onRemoved: {
+        desktop.restoreWindow()
+        screenState.leave()
+    }
 
     Connections {
         id: firstFrame
@@ -57,6 +69,7 @@ Item {
         anchors.fill: parent
         onClicked: screenState.controlsVisible ? screenState._hideControls()
                                                : screenState._showControls()
+        onDoubleClicked: desktop.toggleFullscreen()
     }
 
     // Qt repeats hover events while the scene changes under a still pointer: only a pointer
@@ -65,6 +78,7 @@ Item {
         id: hover
         property point lastPosition
         property bool seen: false
+        cursorShape: screenState.controlsVisible ? Qt.ArrowCursor : Qt.BlankCursor
         onPointChanged: {
             const position = hover.point.scenePosition
             const moved = hover.seen && (position.x !== hover.lastPosition.x
@@ -88,6 +102,12 @@ Item {
         VideoView {
             anchors.fill: parent
             controller: screen.controller
+        }
+
+        AudioArtwork {
+            anchors.fill: parent
+            visible: screen.initialized && !screen.controller.hasVideo
+            path: screen.path
         }
 
         // The engine draws from before it is ready; the loading view covers it until then.
@@ -212,6 +232,9 @@ Item {
             sourceComponent: VideoPlayerControls {
                 objectName: "controls"
                 controller: screen.controller
+                adjustments: desktop.adjustments
+                fullscreen: desktop.fullscreen
+                onFullscreenToggled: desktop.toggleFullscreen()
             }
         }
 
@@ -268,9 +291,10 @@ Item {
     }
 
     Shortcut {
-        sequences: [StandardKey.Back, "Escape", "Back"]
+        // Not StandardKey.Back: it holds Backspace on some platforms, which resets the speed.
+        sequences: ["Alt+Left", "Escape", "Back"]
         enabled: !exitDialog.opened
-        onActivated: screen.askToLeave()
+        onActivated: desktop.handleEscape()
     }
 
     TapHandler {
@@ -297,6 +321,15 @@ Item {
         onSizeChosen: size => screenState.onCaptionSizeChanged(size)
         onColorChosen: color => screenState.onCaptionColorChanged(color)
         onClosed: screenState.captionSettingsClosed()
+    }
+
+    PlayerDesktopLayer {
+        id: desktop
+        objectName: "desktop"
+        anchors.fill: parent
+        controller: screen.controller
+        onPlayPauseRequested: screenState.onPlayPressed()
+        onLeaveRequested: screen.askToLeave()
     }
 
     ExitPlayerDialog {

@@ -1,0 +1,40 @@
+#include "LibraryThumbnail.h"
+
+#include "core/AppError.h"
+#include "core/Log.h"
+#include "library/VideoHistoryDatabaseHelper.h"
+
+#include <QFileInfo>
+#include <qcoro/qcorotask.h>
+
+namespace {
+
+QCoro::Task<QUrl> thumbnailOf(QString path) {
+    try {
+        auto reading = VideoHistoryDatabaseHelper::instance().getVideoByPath(path);
+        const std::optional<HistoryRecord> row = co_await reading;
+        const QString thumbnail =
+            row ? row->value(QStringLiteral("thumbnail")).toString() : QString();
+        if (thumbnail.contains(QLatin1String("://")))
+            co_return QUrl(thumbnail);
+        co_return QFileInfo(thumbnail).isFile() ? QUrl::fromLocalFile(thumbnail) : QUrl();
+    } catch (...) {
+        Log::line(QStringLiteral("Error loading the library thumbnail: ") + describeCurrentError());
+        co_return QUrl();
+    }
+}
+
+} // namespace
+
+void LibraryThumbnail::setPath(const QString& path) {
+    if (_path == path)
+        return;
+    _path = path;
+    emit pathChanged();
+    QCoro::connect(thumbnailOf(path), this, [this, path](const QUrl& source) {
+        if (path != _path || source == _source)
+            return;
+        _source = source;
+        emit sourceChanged();
+    });
+}
