@@ -1,8 +1,8 @@
-#include "api/MyHttpOverrides.h"
-#include "player/VideoPlaybackComponent.h"
-#include "shell/HomeFrameProbe.h"
-#include "shell/QmlModule.h"
-#include "shell/StartupView.h"
+#include "HomeFrameProbe.h"
+#include "MyHttpOverrides.h"
+#include "QmlModule.h"
+#include "StartupView.h"
+#include "VideoPlaybackComponent.h"
 
 #include <QGuiApplication>
 #include <QIcon>
