@@ -110,7 +110,10 @@ class TestCaptionJob : public QObject {
         state->setKnownContentId(contentId);
         if (identified) {
             state->hashMP4File(path);
-            QTest::qWaitFor([&state] { return !state->fileHash().isEmpty(); }, 10000);
+            // Recorded as a failure without leaving the helper, which must return the state.
+            QTest::qVerify(
+                QTest::qWaitFor([&state] { return !state->fileHash().isEmpty(); }, 10000),
+                "the file hash is known", "", __FILE__, __LINE__);
         }
         CaptionBanners* banners = state->captionJob()->banners();
         connect(banners, &CaptionBanners::changed, this, [this, banners] {
