@@ -14,3 +14,4 @@ target_compile_definitions(test_shell_smoke PRIVATE
     VELO_BINARY="$<TARGET_FILE:velo>"
     GRAB_SCREEN="$<TARGET_FILE:grab_screen>"
     VELO_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+velo_add_test(test_single_instance shell/test_single_instance.cpp)
