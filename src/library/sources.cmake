@@ -7,6 +7,7 @@ list(APPEND VELO_SOURCES
     library/DecimalText.cpp library/DecimalText.h
     library/DirectoryHelper.cpp library/DirectoryHelper.h
     library/DownloadSpeed.cpp library/DownloadSpeed.h
+    library/ExternalFiles.cpp library/ExternalFiles.h
     library/FfmpegExecutable.cpp library/FfmpegExecutable.h
     library/FolderProcedures.cpp library/FolderProcedures.h
     library/FreeFileName.cpp library/FreeFileName.h
@@ -36,6 +37,7 @@ list(APPEND VELO_SOURCES
 )
 
 list(APPEND VELO_QML_FILES
+    qml/library/ExternalFilesHost.qml
     qml/library/MediaPickerHost.qml
     qml/library/WaitingDialogHost.qml
     qml/library/YoutubeVideoDownloader.qml
