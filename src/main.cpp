@@ -1,9 +1,12 @@
+#include "ExternalFiles.h"
 #include "HomeFrameProbe.h"
 #include "MyHttpOverrides.h"
 #include "QmlModule.h"
+#include "SingleInstance.h"
 #include "StartupView.h"
 #include "VideoPlaybackComponent.h"
 
+#include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
@@ -45,6 +48,17 @@ int main(int argc, char* argv[]) {
     // libmpv parses numbers with the C locale.
     std::setlocale(LC_NUMERIC, "C");
     QQuickStyle::setStyle(QStringLiteral("Basic"));
+
+    // One window per user: a running one takes this start's files, and this process ends.
+    const QStringList files =
+        ExternalFiles::pathsFromArguments(QGuiApplication::arguments(), QDir::currentPath());
+    SingleInstance singleInstance;
+    if (singleInstance.handOver(files))
+        return 0;
+    singleInstance.listen();
+    QObject::connect(&singleInstance, &SingleInstance::filesReceived, &ExternalFiles::instance(),
+                     &ExternalFiles::openHandedOver);
+    ExternalFiles::instance().open(files);
 
     // The video backend is registered before the first window: it picks Qt Quick's graphics API.
     const QVariantMap videoBackendOptions{

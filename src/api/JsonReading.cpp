@@ -51,8 +51,9 @@ OrderedJson parse(const QString& text) {
     };
     try {
         return OrderedJson::parse(text.toStdString(), limitDepth);
-    } catch (const OrderedJson::parse_error& error) {
-        // Drop the library's "[json.exception.parse_error.101] " tag.
+    } catch (const OrderedJson::exception& error) {
+        // A syntax error or a number beyond a double ("1e400"). Drop the library's
+        // "[json.exception.parse_error.101] " tag.
         QString message = QString::fromUtf8(error.what());
         const qsizetype tagEnd = message.indexOf(QLatin1String("] "));
         if (message.startsWith(QLatin1Char('[')) && tagEnd > 0)

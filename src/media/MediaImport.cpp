@@ -1,7 +1,6 @@
 #include "MediaImport.h"
 
 #include <QQmlEngine>
-#include <memory>
 #include <qcoro/qcorosignal.h>
 
 MediaImport::MediaImport(QObject* parent) : QObject(parent) {}
@@ -20,13 +19,21 @@ void MediaImport::pickAndSaveMedia(bool isDark) {
     VideoHelper::PathProvider provider = _provider;
     if (!provider)
         provider = [this] { return pickInDialog(); };
-    auto run = [](std::unique_ptr<VideoHelper> helper, bool dark,
-                  MediaImport* import) -> QCoro::Task<void> {
-        auto importing = helper->pickAndSaveMedia(dark);
-        co_await std::move(importing);
-        emit import->importFinished();
-    };
-    run(std::make_unique<VideoHelper>(std::move(provider)), isDark, this);
+    run(std::move(provider), isDark);
+}
+
+QCoro::Task<void> MediaImport::importGivenFile(QString path, bool isDark) {
+    auto importing =
+        run([path]() -> QCoro::Task<std::optional<QString>> { co_return path; }, isDark);
+    co_await std::move(importing);
+}
+
+QCoro::Task<void> MediaImport::run(VideoHelper::PathProvider provider, bool isDark) {
+    // The helper lives in this frame, which stays until its import ends.
+    VideoHelper helper(std::move(provider));
+    auto importing = helper.pickAndSaveMedia(isDark);
+    co_await std::move(importing);
+    emit importFinished();
 }
 
 void MediaImport::answerPick(const QUrl& file) {

@@ -25,6 +25,9 @@ public:
     static MediaImport* create(QQmlEngine*, QJSEngine*);
 
     Q_INVOKABLE void pickAndSaveMedia(bool isDark);
+    // The same import for a file given from outside the window (command line, drop): the pick
+    // step yields `path` instead of asking. Completes when the import ended.
+    QCoro::Task<void> importGivenFile(QString path, bool isDark);
     // The dialog's answer: the chosen file, or an empty URL when the user cancelled.
     Q_INVOKABLE void answerPick(const QUrl& file);
 
@@ -39,6 +42,7 @@ signals:
 
 private:
     QCoro::Task<std::optional<QString>> pickInDialog();
+    QCoro::Task<void> run(VideoHelper::PathProvider provider, bool isDark);
 
     VideoHelper::PathProvider _provider;
 };

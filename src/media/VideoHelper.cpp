@@ -12,6 +12,7 @@
 #include "Log.h"
 #include "PlayerLaunch.h"
 #include "PreferencesStore.h"
+#include "ServiceCredentials.h"
 #include "SnackBarHelper.h"
 #include "StackTrace.h"
 #include "StratoAPI.h"
@@ -198,12 +199,15 @@ QCoro::Task<std::optional<VideoHelper::Imported>> VideoHelper::importAudio(Picke
         showMessage(QStringLiteral("User credentials not found."));
         co_return std::nullopt;
     }
+    // The service may echo the request, key included, in any member of its answer.
+    const ServiceCredentials credentials{*key, *email};
     WaitingDialog& dialog = WaitingDialog::instance();
     try {
         dialog.show(QStringLiteral("Preparing audio..."));
         auto converting = StratoAPI().uploadAndConvertAudio(picked.path, *email, *key);
         const StratoConvertResponse reply = co_await std::move(converting);
-        Log::line(QStringLiteral("Conversion response: ") + Log::render(reply.toJson()));
+        Log::line(QStringLiteral("Conversion response: ") +
+                  credentials.redact(Log::render(reply.toJson())));
         if (!reply.message.toLower().contains(QLatin1String("successful"))) {
             dialog.close();
             showMessage(reply.message);
@@ -212,10 +216,11 @@ QCoro::Task<std::optional<VideoHelper::Imported>> VideoHelper::importAudio(Picke
         QString fileName = reply.file_name;
         if (!fileName.toLower().endsWith(QLatin1String(".mp4")))
             fileName += QStringLiteral(".mp4");
-        Log::line(QStringLiteral("Received content_id: ") + reply.content_id +
-                  QStringLiteral(", download_url: ") + reply.presigned_download_url +
-                  QStringLiteral(", thumbnail_url: ") + reply.thumbnail_url +
-                  QStringLiteral(", file_name: ") + fileName);
+        Log::line(credentials.redact(QStringLiteral("Received content_id: ") + reply.content_id +
+                                     QStringLiteral(", download_url: ") +
+                                     reply.presigned_download_url +
+                                     QStringLiteral(", thumbnail_url: ") + reply.thumbnail_url +
+                                     QStringLiteral(", file_name: ") + fileName));
         dialog.close();
         dialog.show(QStringLiteral("Almost done..."));
 

@@ -15,6 +15,7 @@ list(APPEND VELO_SOURCES
     shell/ResponsiveUtil.cpp shell/ResponsiveUtil.h
     shell/ScreenScale.cpp shell/ScreenScale.h
     shell/SettingsTabState.cpp shell/SettingsTabState.h
+    shell/SingleInstance.cpp shell/SingleInstance.h
     shell/SnackBarHelper.cpp shell/SnackBarHelper.h
     shell/StartupView.cpp shell/StartupView.h
     shell/SupportedLocales.cpp shell/SupportedLocales.h

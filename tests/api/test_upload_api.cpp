@@ -162,6 +162,9 @@ private slots:
         QTest::newRow("not json") << FakeReply::text(200, "text/html", "<p>ok</p>") << true
                                   << "Invalid JSON: parse error at line 1, column 1: syntax error "
                                      "while parsing value - invalid literal; last read: '<'";
+        QTest::newRow("number beyond a double")
+            << FakeReply::json(200, R"({"content_id":"c","size":1e400})") << true
+            << "Invalid JSON: number overflow parsing '1e400'";
         QTest::newRow("not an object") << FakeReply::json(200, R"("c-1")") << true
                                        << "Expected the upload reply to be a JSON object, found a "
                                           "string";

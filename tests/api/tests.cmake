@@ -3,6 +3,8 @@ velo_add_test(test_caption_api api/test_caption_api.cpp)
 velo_add_test(test_strato_api api/test_strato_api.cpp)
 velo_add_test(test_upload_api api/test_upload_api.cpp)
 velo_add_test(test_service_base api/test_service_base.cpp)
+velo_add_test(test_service_security api/test_service_security.cpp)
+velo_add_test(test_streaming_post api/test_streaming_post.cpp)
 
 # The account key without a keychain service, and against a real Secret Service: the second run
 # gets a session bus of its own, on which the test starts gnome-keyring-daemon.

@@ -14,3 +14,6 @@ target_link_libraries(test_media_import PRIVATE velo_player_test_support)
 velo_add_test(test_download_names library/test_download_names.cpp)
 velo_add_test(test_youtube_downloader library/test_youtube_downloader.cpp
     library/ImportFixture.h)
+velo_add_test(test_external_files library/test_external_files.cpp
+    library/ImportFixture.h)
+target_link_libraries(test_external_files PRIVATE velo_player_test_support)

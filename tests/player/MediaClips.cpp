@@ -88,6 +88,19 @@ QString MediaClips::truncatedClip() {
     return file.fileName();
 }
 
+QString MediaClips::cutShortClip(int seconds) {
+    const QString whole =
+        run(QStringLiteral("index_first_%1s.mp4").arg(seconds),
+            {QStringLiteral("-i"), clip(seconds), QStringLiteral("-c"), QStringLiteral("copy"),
+             QStringLiteral("-movflags"), QStringLiteral("+faststart")});
+    QFile source(whole);
+    source.open(QIODevice::ReadOnly);
+    QFile file(path(QStringLiteral("cut_short_%1s.mp4").arg(seconds)));
+    file.open(QIODevice::WriteOnly);
+    file.write(source.read(source.size() / 2));
+    return file.fileName();
+}
+
 QString MediaClips::folder() {
     const QString folder = path(QStringLiteral("a_folder.mp4"));
     QDir().mkpath(folder);

@@ -21,6 +21,9 @@ public:
     QString textFileNamedMp4();
     QString emptyFile();
     QString truncatedClip();
+    // A `seconds` long clip whose index comes first, cut after its first half: it opens with its
+    // full length, but the second half is missing (an interrupted download).
+    QString cutShortClip(int seconds);
     QString folder();
     QString missingFile() const;
     QString path(const QString& name) const { return _dir.filePath(name); }

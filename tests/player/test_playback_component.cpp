@@ -125,6 +125,40 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(player.position() > 300 && player.position() < 3000, 10000);
     }
 
+    void seekingIntoTheMissingPartEndsTheMediaAndPlayStartsAgain_data() {
+        QTest::addColumn<bool>("playingBefore");
+        QTest::newRow("paused") << false;
+        QTest::newRow("playing") << true;
+    }
+
+    // As mpv does on an interrupted download: a seek beyond the data that is there ends the
+    // media, and play then starts again from zero instead of doing nothing.
+    void seekingIntoTheMissingPartEndsTheMediaAndPlayStartsAgain() {
+        QFETCH(bool, playingBefore);
+        VideoPlaybackComponent player(_clips.cutShortClip(20));
+        player.attachSoftwareView();
+        QCOMPARE(errorOf(player.initialize()), QString());
+        QVERIFY(qAbs(player.duration() - 20000) <= 50);
+        if (playingBefore)
+            player.play();
+        player.seekTo(15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(player.position(), player.duration(), 10000);
+
+        player.play();
+        QVERIFY(player.isPlaying());
+        QTRY_VERIFY_WITH_TIMEOUT(player.position() > 300 && player.position() < 5000, 10000);
+    }
+
+    void playingIntoTheMissingPartStopsThere() {
+        VideoPlaybackComponent player(_clips.cutShortClip(20));
+        QCOMPARE(errorOf(player.initialize()), QString());
+        player.seekTo(9000);
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
+        QCOMPARE(player.position(), player.duration());
+    }
+
     void playingToTheEndStops() {
         VideoPlaybackComponent player(_clips.clip(2));
         QCOMPARE(errorOf(player.initialize()), QString());

@@ -25,3 +25,15 @@ target_link_libraries(test_caption_screen PRIVATE velo_player_test_support)
 
 velo_add_test(test_player_desktop player/test_player_desktop.cpp)
 target_link_libraries(test_player_desktop PRIVATE velo_player_test_support)
+
+# Without a session bus, and on a private one where the test serves the screen saver interface.
+velo_add_test(test_screen_saver player/test_screen_saver.cpp)
+target_link_libraries(test_screen_saver PRIVATE velo_player_test_support Qt6::DBus)
+find_program(DBUS_RUN_SESSION dbus-run-session)
+if(DBUS_RUN_SESSION)
+    add_test(NAME test_screen_saver_bus
+        COMMAND ${DBUS_RUN_SESSION} -- $<TARGET_FILE:test_screen_saver>)
+    set_tests_properties(test_screen_saver_bus PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Basic;VELO_TEST_SESSION_BUS=1"
+        TIMEOUT 120)
+endif()

@@ -14,3 +14,8 @@ target_compile_definitions(test_shell_smoke PRIVATE
     VELO_BINARY="$<TARGET_FILE:velo>"
     GRAB_SCREEN="$<TARGET_FILE:grab_screen>"
     VELO_SOURCE_ROOT="${PROJECT_SOURCE_DIR}")
+# The hand-over between two real starts of the program.
+velo_add_test(test_single_instance shell/test_single_instance.cpp)
+target_link_libraries(test_single_instance PRIVATE velo_player_test_support)
+add_dependencies(test_single_instance velo)
+target_compile_definitions(test_single_instance PRIVATE VELO_BINARY="$<TARGET_FILE:velo>")

@@ -96,6 +96,10 @@ ApplicationWindow {
         }
 
         WaitingDialogHost {}
+
+        ExternalFilesHost {
+            ready: window.homeShown
+        }
     }
 
     MediaPickerHost {}

@@ -25,6 +25,9 @@ struct FakeReply {
     // When > 0, a file body is sent one 256 KiB chunk at a time with this pause after each, so a
     // client sees the transfer in steps however fast the machine is.
     int chunkPauseMs = 0;
+    // When >= 0, the body stops after this many bytes and the connection stays open in silence:
+    // a service that stopped answering midway.
+    qint64 stallAfterBytes = -1;
 
     static FakeReply json(int status, const QByteArray& body);
     static FakeReply text(int status, const QByteArray& contentType, const QByteArray& body);
@@ -32,6 +35,13 @@ struct FakeReply {
 };
 
 Q_DECLARE_METATYPE(FakeReply)
+
+// How fast a connection of the fake service takes in what the client sends: everything at once
+// (bytes < 0), `bytes` every `everyMs` milliseconds, or (everyMs 0) its first `bytes` only.
+struct FakeReadPace {
+    qint64 bytes = -1;
+    int everyMs = 0;
+};
 
 // One part of a multipart/form-data request body.
 struct FakePart {

@@ -56,10 +56,19 @@ bool hasHeader(const FakeHeaders& headers, const QByteArray& name) {
 
 } // namespace
 
-FakeHttpConnection::FakeHttpConnection(QTcpSocket* socket, qint64 recordLimit, Handler handler,
-                                       QObject* parent)
-    : QObject(parent), _socket(socket), _recordLimit(recordLimit), _handler(std::move(handler)) {
+FakeHttpConnection::FakeHttpConnection(QTcpSocket* socket, qint64 recordLimit, FakeReadPace pace,
+                                       Handler handler, QObject* parent)
+    : QObject(parent), _socket(socket), _recordLimit(recordLimit), _handler(std::move(handler)),
+      _pace(pace), _allowance(pace.bytes) {
     socket->setParent(this);
+    if (_pace.bytes >= 0 && _pace.everyMs > 0) {
+        auto* step = new QTimer(this);
+        connect(step, &QTimer::timeout, this, [this] {
+            _allowance = _pace.bytes;
+            readIncoming();
+        });
+        step->start(_pace.everyMs);
+    }
     connect(socket, &QTcpSocket::readyRead, this, &FakeHttpConnection::readIncoming);
     connect(socket, &QTcpSocket::bytesWritten, this, [this] {
         if (_file)
@@ -74,7 +83,7 @@ FakeHttpConnection::FakeHttpConnection(QTcpSocket* socket, qint64 recordLimit, H
 void FakeHttpConnection::readIncoming() {
     if (!_socket)
         return;
-    _buffer.append(_socket->readAll());
+    _buffer.append(takeIncoming());
     while (_state != State::Replying) {
         if (_state == State::Head && !readHead())
             return;
@@ -85,6 +94,16 @@ void FakeHttpConnection::readIncoming() {
             finishRequest();
         }
     }
+}
+
+QByteArray FakeHttpConnection::takeIncoming() {
+    if (_pace.bytes < 0)
+        return _socket->readAll();
+    // What stays unread fills the socket's read buffer, then the system's, and the client's
+    // writes stop: the link is as slow as the pace.
+    const QByteArray bytes = _socket->read(_allowance);
+    _allowance -= bytes.size();
+    return bytes;
 }
 
 bool FakeHttpConnection::readHead() {
@@ -186,7 +205,11 @@ void FakeHttpConnection::answer(const FakeReply& reply) {
     out += _closeAfterReply ? "Connection: close\r\n\r\n" : "Connection: keep-alive\r\n\r\n";
     _socket->write(out);
 
-    const qint64 limit = reply.dropAfterBytes >= 0 ? qMin(reply.dropAfterBytes, length) : length;
+    qint64 limit = reply.dropAfterBytes >= 0 ? qMin(reply.dropAfterBytes, length) : length;
+    if (reply.stallAfterBytes >= 0) {
+        limit = qMin(reply.stallAfterBytes, limit);
+        _silentAfterBody = true;
+    }
     if (head) {
         _file.reset();
         finishReply();
@@ -231,6 +254,8 @@ void FakeHttpConnection::writeFileChunk() {
 }
 
 void FakeHttpConnection::finishReply() {
+    if (_silentAfterBody)
+        return;
     if (_closeAfterReply) {
         _socket->disconnectFromHost();
         return;

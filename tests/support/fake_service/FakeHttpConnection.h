@@ -20,13 +20,14 @@ class FakeHttpConnection : public QObject {
 public:
     using Handler = std::function<FakeReply(const FakeRequest&)>;
 
-    FakeHttpConnection(QTcpSocket* socket, qint64 recordLimit, Handler handler,
+    FakeHttpConnection(QTcpSocket* socket, qint64 recordLimit, FakeReadPace pace, Handler handler,
                        QObject* parent = nullptr);
 
 private:
     enum class State { Head, Body, Replying };
 
     void readIncoming();
+    QByteArray takeIncoming();
     bool readHead();
     void readBody();
     void finishRequest();
@@ -39,6 +40,9 @@ private:
     qint64 _recordLimit;
     Handler _handler;
     State _state = State::Head;
+    FakeReadPace _pace;
+    // What the pace still lets in before the next step.
+    qint64 _allowance = 0;
     QByteArray _buffer;
     FakeRequest _request;
     qint64 _bodyRemaining = 0;
@@ -48,4 +52,5 @@ private:
     qint64 _fileRemaining = 0;
     int _chunkPauseMs = 0;
     bool _pausing = false;
+    bool _silentAfterBody = false;
 };

@@ -86,8 +86,8 @@ void FakeMediaService::acceptConnections() {
     while (QTcpSocket* socket = _server->nextPendingConnection()) {
         socket->setReadBufferSize(1024 * 1024);
         new FakeHttpConnection(
-            socket, _recordLimit, [this](const FakeRequest& request) { return replyFor(request); },
-            this);
+            socket, _recordLimit, _readPace,
+            [this](const FakeRequest& request) { return replyFor(request); }, this);
     }
 }
 

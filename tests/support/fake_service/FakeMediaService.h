@@ -48,6 +48,10 @@ public:
     void queueReply(const QByteArray& path, const FakeReply& reply);
     // Bodies and parts longer than this are counted but not kept.
     void setRecordLimit(qint64 bytes) { _recordLimit = bytes; }
+    // A slow link: each connection takes in at most `bytes` every `everyMs` milliseconds.
+    void setReadPace(qint64 bytes, int everyMs) { _readPace = {bytes, everyMs}; }
+    // A link that stops: each connection takes in its first `bytes` and then nothing more.
+    void setReadLimit(qint64 bytes) { _readPace = {bytes, 0}; }
 
     const QList<FakeRequest>& requests() const { return _requests; }
     // The requests to `path` in arrival order.
@@ -66,6 +70,7 @@ private:
     std::unique_ptr<QTcpServer> _server;
     bool _tls = false;
     qint64 _recordLimit = defaultRecordLimit;
+    FakeReadPace _readPace;
     QHash<QByteArray, FakeReply> _replies;
     QHash<QByteArray, QQueue<FakeReply>> _queued;
     QList<FakeRequest> _requests;

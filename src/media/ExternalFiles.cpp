@@ -1,0 +1,72 @@
+#include "ExternalFiles.h"
+
+#include "MediaImport.h"
+#include "NavigationManager.h"
+#include "ThemeCubit.h"
+
+#include <QDir>
+#include <QQmlEngine>
+
+ExternalFiles::ExternalFiles(QObject* parent) : QObject(parent) {}
+
+ExternalFiles& ExternalFiles::instance() {
+    static ExternalFiles* files = new ExternalFiles(nullptr);
+    return *files;
+}
+
+ExternalFiles* ExternalFiles::create(QQmlEngine*, QJSEngine*) {
+    QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
+    return &instance();
+}
+
+QStringList ExternalFiles::pathsFromArguments(const QStringList& arguments,
+                                              const QString& workingFolder) {
+    QStringList paths;
+    const QDir folder(workingFolder);
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument.isEmpty())
+            continue;
+        const QUrl url(argument, QUrl::StrictMode);
+        paths.append(url.isLocalFile() ? url.toLocalFile()
+                                       : QDir::cleanPath(folder.absoluteFilePath(argument)));
+    }
+    return paths;
+}
+
+void ExternalFiles::start() {
+    _started = true;
+    if (!_importing && !_queue.isEmpty())
+        importQueued();
+}
+
+void ExternalFiles::open(const QStringList& paths) {
+    _queue.append(paths);
+    if (_started && !_importing && !_queue.isEmpty())
+        importQueued();
+}
+
+void ExternalFiles::openHandedOver(const QStringList& paths) {
+    emit handedOver();
+    open(paths);
+}
+
+void ExternalFiles::openUrls(const QList<QUrl>& urls) {
+    QStringList paths;
+    for (const QUrl& url : urls)
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    open(paths);
+}
+
+QCoro::Task<void> ExternalFiles::importQueued() {
+    // The process-wide instance lives until the end, so `this` stays valid across the waits.
+    _importing = true;
+    while (!_queue.isEmpty()) {
+        // The player of the previous file leaves (and keeps its position) for the new one.
+        NavigationManager::instance().popScreen();
+        auto importing = MediaImport::instance().importGivenFile(_queue.takeFirst(),
+                                                                 ThemeCubit::instance().isDark());
+        co_await std::move(importing);
+    }
+    _importing = false;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+class QLocalServer;
+
+// One Velo per user: a later start hands its files to the running one over a local socket
+// instead of opening a second window and a second writer of the library.
+class SingleInstance : public QObject {
+    Q_OBJECT
+
+public:
+    // `name` is the socket's name; by default one per user.
+    explicit SingleInstance(QString name = defaultName(), QObject* parent = nullptr);
+    ~SingleInstance() override;
+
+    static QString defaultName();
+
+    // Gives `paths` (possibly none) to a running instance; true when one took them, and this
+    // process should then end.
+    bool handOver(const QStringList& paths) const;
+    // Becomes the running instance; false (with the reason logged) when the socket cannot be made.
+    bool listen();
+
+signals:
+    // A later start handed these files over (none when it was started without files).
+    void filesReceived(const QStringList& paths);
+
+private:
+    void acceptConnections();
+
+    QString _name;
+    QLocalServer* _server = nullptr;
+};

@@ -1,0 +1,142 @@
+// Kills a writer process with SIGKILL at random moments while it writes history rows or
+// preference entries, then checks that each file passes PRAGMA integrity_check and holds every
+// entry whose write was reported complete before the kill. VELO_KILL_ROUNDS and VELO_KILL_WRITES
+// set the number of kills and the writes per run (the kill-test script runs 200 of 1,000); the
+// figures go to the test's output.
+
+#include "PreferencesStore.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QSet>
+#include <QtTest>
+#include <sqlite3.h>
+
+namespace {
+
+int setting(const char* name, int fallback) {
+    bool ok = false;
+    const int value = qEnvironmentVariableIntValue(name, &ok);
+    return ok && value > 0 ? value : fallback;
+}
+
+// The values of a one-column query, or the error text of SQLite as the only item.
+QStringList query(const QString& file, const char* sql) {
+    sqlite3* db = nullptr;
+    QStringList values;
+    if (sqlite3_open_v2(file.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != 0) {
+        values << QStringLiteral("cannot open: ") + QString::fromUtf8(sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return values;
+    }
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != 0)
+        values << QString::fromUtf8(sqlite3_errmsg(db));
+    while (statement && sqlite3_step(statement) == SQLITE_ROW)
+        values << QString::fromUtf8(
+            reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return values;
+}
+
+struct Store {
+    const char* mode;
+    QString file;
+    const char* names;
+};
+
+} // namespace
+
+class TestKillDurability : public QObject {
+    Q_OBJECT
+
+    QString writer() const {
+        return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("kill_writer"));
+    }
+
+    // Starts the writer and waits until its writes begin; what it printed so far goes to `output`.
+    bool startWriting(QProcess& process, const char* mode, const QString& prefix, int writes,
+                      QByteArray& output) {
+        process.start(writer(), {QString::fromLatin1(mode), prefix, QString::number(writes)});
+        while (!output.contains("writing\n")) {
+            if (!process.waitForReadyRead(30000))
+                return false;
+            output += process.readAllStandardOutput();
+        }
+        return true;
+    }
+
+    // How long `writes` writes take from their start to the writer's end, or -1 when it failed.
+    qint64 calibrate(const char* mode, int writes) {
+        QProcess process;
+        QByteArray output;
+        if (!startWriting(process, mode, QStringLiteral("calibration"), writes, output))
+            return -1;
+        QElapsedTimer clock;
+        clock.start();
+        const bool finished = process.waitForFinished(600000) &&
+                              process.exitStatus() == QProcess::NormalExit &&
+                              process.exitCode() == 0;
+        return finished ? clock.elapsed() : -1;
+    }
+
+    void killRepeatedly(const Store& store) {
+        const int rounds = setting("VELO_KILL_ROUNDS", 4);
+        const int writes = setting("VELO_KILL_WRITES", 50);
+        const qint64 fullRunMs = calibrate(store.mode, writes);
+        QVERIFY2(fullRunMs >= 0, "the writer does not run to its end");
+        const qint64 runMs = std::max<qint64>(20, fullRunMs);
+        const quint32 seed = QRandomGenerator::global()->generate();
+        QRandomGenerator random(seed);
+        QSet<QString> reported;
+        int killedMidway = 0;
+        for (int round = 0; round < rounds; ++round) {
+            QProcess process;
+            QByteArray output;
+            QVERIFY2(
+                startWriting(process, store.mode, QStringLiteral("r%1").arg(round), writes, output),
+                qPrintable(process.errorString()));
+            const int killAfter = int(random.bounded(runMs));
+            if (!process.waitForFinished(killAfter)) {
+                process.kill();
+                ++killedMidway;
+            }
+            process.waitForFinished();
+            // A line the kill cut short has no end yet and reports nothing.
+            output += process.readAllStandardOutput();
+            output.truncate(output.lastIndexOf('\n') + 1);
+            for (const QByteArray& line : output.split('\n')) {
+                if (line.startsWith("done "))
+                    reported.insert(QString::fromUtf8(line.mid(5)));
+            }
+            QCOMPARE(query(store.file, "PRAGMA integrity_check"), QStringList{"ok"});
+            const QStringList stored = query(store.file, store.names);
+            const QSet<QString> present(stored.begin(), stored.end());
+            const QSet<QString> lost = reported - present;
+            QVERIFY2(lost.isEmpty(), qPrintable(QStringList(lost.begin(), lost.end()).join(", ")));
+        }
+        qInfo("%s: %d runs of %d writes (%lld ms each), %d killed midway, seed %u, %lld writes "
+              "reported complete, none lost, integrity ok every time",
+              store.mode, rounds, writes, runMs, killedMidway, seed, qint64(reported.size()));
+    }
+
+private slots:
+    void historySurvivesKills() {
+        TempHome home;
+        killRepeatedly(
+            {"history", home.appFolder() + "/video_history.db", "SELECT path FROM video_history"});
+    }
+
+    void preferencesSurviveKills() {
+        TempHome home;
+        killRepeatedly({"preferences", PreferencesStore::instance().filePath(),
+                        "SELECT key FROM preferences"});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKillDurability)
+#include "test_kill_durability.moc"

@@ -1,0 +1,141 @@
+// Files brought in from outside the window: the command line's paths and URLs, and files dropped
+// on the window, go through the import flow into the library and the player.
+#include "ExternalFiles.h"
+#include "ImportFixture.h"
+#include "VideoHistoryDatabaseHelper.h"
+#include "player/MediaClips.h"
+#include "player/PlayerTestSupport.h"
+#include "support/TaskRunner.h"
+
+#include <QMimeData>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(VeloPlugin)
+
+class TestExternalFiles : public QObject {
+    Q_OBJECT
+
+    MediaClips _clips;
+    std::unique_ptr<ImportFixture> _fixture;
+
+    // The clip under a name of its own in the user's folder, as a file manager shows it.
+    QString userFile(const QString& name) {
+        QFile source(_clips.clip(2));
+        source.open(QIODevice::ReadOnly);
+        return ImportFixture::writeFile(_fixture->home.path() + QStringLiteral("/Films/") + name,
+                                        source.readAll());
+    }
+
+    void drop(QQuickWindow& window, const QList<QUrl>& urls) {
+        QMimeData data;
+        data.setUrls(urls);
+        const QPoint centre(window.width() / 2, window.height() / 2);
+        QDragEnterEvent enter(centre, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &enter);
+        QDragMoveEvent move(centre, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &move);
+        QDropEvent dropped(centre, Qt::CopyAction, &data, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&window, &dropped);
+    }
+
+private slots:
+    void initTestCase() {
+        Timing::setScale(1000);
+        registerHeadlessBackend();
+    }
+
+    void init() {
+        QTRY_VERIFY(!SnackBarHelper::instance().showing());
+        _fixture = std::make_unique<ImportFixture>();
+    }
+
+    void cleanup() {
+        awaitTask(VideoHistoryDatabaseHelper::instance().closeConnection());
+        _fixture.reset();
+    }
+
+    void commandLineArgumentsNameFiles_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("paths");
+        QTest::newRow("none") << QStringList{"velo"} << QStringList{};
+        QTest::newRow("relative and absolute")
+            << QStringList{"velo", "clips/../a.mp4", "/media/b c.mkv"}
+            << QStringList{"/home/ann/a.mp4", "/media/b c.mkv"};
+        QTest::newRow("file URL") << QStringList{"velo", "file:///media/%C3%A9t%C3%A9.mp4"}
+                                  << QStringList{"/media/\u00e9t\u00e9.mp4"};
+        QTest::newRow("empty argument") << QStringList{"velo", ""} << QStringList{};
+    }
+
+    void commandLineArgumentsNameFiles() {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, paths);
+        QCOMPARE(ExternalFiles::pathsFromArguments(arguments, QStringLiteral("/home/ann")), paths);
+    }
+
+    // Given at start-up, the files wait for Home, then are imported one after another.
+    void commandLineFilesAreImportedAndPlayedOnceHomeIsShown() {
+        ImportFixture& f = *_fixture;
+        const QString first = userFile(QStringLiteral("First.mp4"));
+        const QString second = userFile(QStringLiteral("Second.mkv"));
+        ExternalFiles::instance().open(ExternalFiles::pathsFromArguments(
+            {QStringLiteral("velo"), first, QUrl::fromLocalFile(second).toString()},
+            QStringLiteral("/")));
+        QTest::qWait(200);
+        QVERIFY(f.pushed.isEmpty());
+
+        ExternalFiles::instance().start();
+        QTRY_COMPARE_WITH_TIMEOUT(f.pushed.size(), 2, 30000);
+        QCOMPARE(f.pushed[0].value("title").toString(), QStringLiteral("First"));
+        QCOMPARE(f.pushed[0].value("path").toString(), f.home.appFolder() + "/First.mp4");
+        QCOMPARE(f.pushed[1].value("path").toString(), f.home.appFolder() + "/Second.mkv");
+        QVERIFY(awaitTask(VideoHistoryDatabaseHelper::instance().getVideoByPath(f.home.appFolder() +
+                                                                                "/Second.mkv")));
+    }
+
+    void droppedFilesGoThroughTheImportFlow_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("played");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("video") << "Dropped.mp4" << true << "";
+        QTest::newRow("not a media file")
+            << "notes.txt" << false << "Unsupported media format selected.";
+    }
+
+    void droppedFilesGoThroughTheImportFlow() {
+        QFETCH(QString, name);
+        QFETCH(bool, played);
+        QFETCH(QString, message);
+        ImportFixture& f = *_fixture;
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData(R"(
+import QtQuick
+import Velo
+Window {
+    width: 400; height: 300; visible: true
+    ExternalFilesHost { ready: true }
+})",
+                          QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        auto* window = qobject_cast<QQuickWindow*>(root.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+
+        drop(*window, {QUrl::fromLocalFile(userFile(name))});
+        if (played) {
+            QTRY_COMPARE_WITH_TIMEOUT(f.pushed.size(), 1, 30000);
+            QCOMPARE(f.pushed[0].value("path").toString(), f.home.appFolder() + "/" + name);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(f.messages, QStringList{message}, 10000);
+            QVERIFY(f.pushed.isEmpty());
+        }
+    }
+};
+
+QTEST_MAIN(TestExternalFiles)
+#include "test_external_files.moc"
