@@ -3,4 +3,4 @@
 # Run: build/dev/bench/bench_api_upload [--size-mib N] [--rounds N] [--real-file] > /dev/null
 include(${PROJECT_SOURCE_DIR}/tests/support/fake_service/fake_service.cmake)
 qt_add_executable(bench_api_upload api/bench_upload.cpp api/UploadServer.cpp api/UploadServer.h)
-target_link_libraries(bench_api_upload PRIVATE velo_core velo_fake_service)
+target_link_libraries(bench_api_upload PRIVATE velo_api velo_fake_service)

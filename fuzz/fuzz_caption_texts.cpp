@@ -1,6 +1,7 @@
 // Texts that come with captions and downloads: cue times, stored cue arrays, YouTube links and
 // the service's file names. Readers may reject a text only with the program's own errors.
 
+#include "AppError.h"
 #include "FuzzInput.h"
 #include "GeneratedCaption.h"
 #include "JsonReading.h"
@@ -9,7 +10,6 @@
 #include "SubtitleTiming.h"
 #include "YoutubeFileName.h"
 #include "YoutubeLink.h"
-#include "core/AppError.h"
 
 #include <cstdio>
 #include <cstdlib>

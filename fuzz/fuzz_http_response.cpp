@@ -2,7 +2,7 @@
 // it ends in the same reply or the same failure as when the bytes arrive at once.
 
 #include "FuzzInput.h"
-#include "api/HttpResponseReader.h"
+#include "HttpResponseReader.h"
 
 #include <cstdlib>
 

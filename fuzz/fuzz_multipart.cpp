@@ -2,7 +2,7 @@
 // out of a multipart reader as the parts that went in (names escaped as browsers do).
 
 #include "FuzzInput.h"
-#include "api/MultipartBody.h"
+#include "MultipartBody.h"
 #include "support/fake_service/MultipartReader.h"
 
 #include <QDir>

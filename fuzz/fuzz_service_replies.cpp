@@ -3,18 +3,18 @@
 // Readers may reject a reply only with the program's own errors; every record they accept must
 // survive a round trip through its JSON form.
 
+#include "AppError.h"
 #include "FuzzInput.h"
-#include "api/GeneratedCaption.h"
-#include "api/HttpReply.h"
-#include "api/JsonReading.h"
-#include "api/ReplyLog.h"
-#include "api/ReplyText.h"
-#include "api/ServiceErrors.h"
-#include "api/StratoConvertResponse.h"
-#include "api/StratoUploadResponse.h"
-#include "captions/SubtitleLanguage.h"
-#include "core/AppError.h"
-#include "core/Log.h"
+#include "GeneratedCaption.h"
+#include "HttpReply.h"
+#include "JsonReading.h"
+#include "Log.h"
+#include "ReplyLog.h"
+#include "ReplyText.h"
+#include "ServiceErrors.h"
+#include "StratoConvertResponse.h"
+#include "StratoUploadResponse.h"
+#include "SubtitleLanguage.h"
 
 #include <cstdlib>
 

@@ -1,12 +1,12 @@
 // Checks of texts from outside: service addresses, media identifiers, YouTube links, and the
 // redaction of the account key from reply texts.
 
+#include "AppError.h"
 #include "FuzzInput.h"
-#include "api/ServiceAddress.h"
-#include "api/ServiceCredentials.h"
-#include "core/AppError.h"
-#include "library/MediaIdentifier.h"
-#include "player/YouTubeContentUrl.h"
+#include "MediaIdentifier.h"
+#include "ServiceAddress.h"
+#include "ServiceCredentials.h"
+#include "YouTubeContentUrl.h"
 
 #include <QUrl>
 #include <cstdlib>

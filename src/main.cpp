@@ -1,10 +1,10 @@
-#include "api/MyHttpOverrides.h"
-#include "library/ExternalFiles.h"
-#include "player/VideoPlaybackComponent.h"
-#include "shell/HomeFrameProbe.h"
-#include "shell/QmlModule.h"
-#include "shell/SingleInstance.h"
-#include "shell/StartupView.h"
+#include "ExternalFiles.h"
+#include "HomeFrameProbe.h"
+#include "MyHttpOverrides.h"
+#include "QmlModule.h"
+#include "SingleInstance.h"
+#include "StartupView.h"
+#include "VideoPlaybackComponent.h"
 
 #include <QDir>
 #include <QGuiApplication>

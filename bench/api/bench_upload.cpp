@@ -3,10 +3,10 @@
 // the throughput and, for the clients, how much the process's peak memory grew during the upload.
 // The debug log goes to standard output; the figures go to standard error.
 
+#include "PreferencesStore.h"
+#include "StratoAPI.h"
+#include "UploadAPI.h"
 #include "UploadServer.h"
-#include "api/StratoAPI.h"
-#include "api/UploadAPI.h"
-#include "core/PreferencesStore.h"
 #include "support/BenchHome.h"
 #include "support/StallMeter.h"
 

@@ -5,10 +5,10 @@
 //
 //   bench_captions_overlay_cpu [clip]   (without a clip, a 40 s 1920x1080 30 fps clip is made
 //                                        with ffmpeg under /tmp/velo-bench)
-#include "captions/SubtitleWidget.h"
-#include "player/VideoPlaybackComponent.h"
-#include "player/VideoPlayerScreenState.h"
-#include "shell/NavigationManager.h"
+#include "NavigationManager.h"
+#include "SubtitleWidget.h"
+#include "VideoPlaybackComponent.h"
+#include "VideoPlayerScreenState.h"
 #include "support/BenchHome.h"
 #include "support/Clip1080.h"
 #include "support/ProcessCpu.h"

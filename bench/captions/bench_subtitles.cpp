@@ -4,10 +4,10 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_captions_subtitles
 //       --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
-#include "captions/CaptionTimeline.h"
-#include "captions/SubtitleLineBalancer.h"
-#include "captions/SubtitleTiming.h"
-#include "captions/SubtitleWidget.h"
+#include "CaptionTimeline.h"
+#include "SubtitleLineBalancer.h"
+#include "SubtitleTiming.h"
+#include "SubtitleWidget.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 // thread as earlier versions did. A 1 ms timer on the UI thread records the longest stall of the
 // event loop. Figures go to standard error.
 
-#include "core/PreferencesStore.h"
+#include "PreferencesStore.h"
 #include "support/BenchHome.h"
 #include "support/StallMeter.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "library/HistoryRecord.h"
-#include "library/VideoBloc.h"
+#include "HistoryRecord.h"
+#include "VideoBloc.h"
 
 #include <QDateTime>
 #include <QEventLoop>

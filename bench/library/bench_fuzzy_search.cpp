@@ -5,9 +5,9 @@
 //
 //   build/release/bench/bench_fuzzy_search > /dev/null
 
+#include "CinemaTabState.h"
 #include "SampleLibrary.h"
-#include "library/CinemaTabState.h"
-#include "library/TitleSearch.h"
+#include "TitleSearch.h"
 #include "support/BenchHome.h"
 #include "support/StallMeter.h"
 

@@ -6,10 +6,10 @@
 // and for each the UI thread's longest stall. The debug log goes to standard output; the figures
 // go to standard error.
 
-#include "core/PreferencesStore.h"
-#include "core/Background.h"
-#include "library/ImportCopy.h"
-#include "library/VideoHelper.h"
+#include "Background.h"
+#include "ImportCopy.h"
+#include "PreferencesStore.h"
+#include "VideoHelper.h"
 #include "support/BenchHome.h"
 #include "support/StallMeter.h"
 #include "support/fake_service/FakeMediaService.h"

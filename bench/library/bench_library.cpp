@@ -2,8 +2,8 @@
 // records the longest gap between its ticks (the longest stall of the event loop). The debug log
 // goes to standard output; the figures go to standard error.
 
-#include "library/VideoBloc.h"
-#include "library/VideoHistoryDatabaseHelper.h"
+#include "VideoBloc.h"
+#include "VideoHistoryDatabaseHelper.h"
 #include "support/BenchHome.h"
 #include "support/StallMeter.h"
 

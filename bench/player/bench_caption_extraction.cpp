@@ -7,8 +7,8 @@
 //   (without a video, a clip of N seconds, default 3600, with a tone is made in /tmp)
 // Figures go to standard error; standard output carries the program's debug log.
 #include "../api/UploadServer.h"
-#include "api/UploadAPI.h"
-#include "player/AudioExtraction.h"
+#include "AudioExtraction.h"
+#include "UploadAPI.h"
 #include "support/BenchHome.h"
 #include "support/StallMeter.h"
 

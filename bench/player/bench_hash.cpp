@@ -2,7 +2,7 @@
 // same run, and the longest stall of the UI thread's event loop while the hash runs.
 //
 //   bench_player_hash [file]   (without a file, a 1 GiB file of random bytes is made in /tmp)
-#include "player/FileHasher.h"
+#include "FileHasher.h"
 #include "support/StallMeter.h"
 
 #include <QCoreApplication>

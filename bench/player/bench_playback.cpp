@@ -7,10 +7,10 @@
 //
 //   bench_player_playback [clip]   (without a clip, a 40 s 1920x1080 30 fps clip is made with
 //                                   ffmpeg under /tmp/velo-bench)
-#include "player/MpvCore.h"
-#include "player/VideoPlaybackComponent.h"
-#include "player/VideoPlayerScreenState.h"
-#include "shell/NavigationManager.h"
+#include "MpvCore.h"
+#include "NavigationManager.h"
+#include "VideoPlaybackComponent.h"
+#include "VideoPlayerScreenState.h"
 #include "support/Clip1080.h"
 #include "support/ProcessCpu.h"
 

@@ -1,8 +1,8 @@
 #include "AccountKeyStore.h"
 
 #include "KeychainJob.h"
-#include "core/Log.h"
-#include "core/PreferencesStore.h"
+#include "Log.h"
+#include "PreferencesStore.h"
 
 #include <qt6keychain/keychain.h>
 

@@ -1,9 +1,9 @@
 #include "BaseAPI.h"
 
 #include "AccountKeyStore.h"
+#include "AppConfig.h"
 #include "HttpTransport.h"
-#include "core/AppConfig.h"
-#include "core/PreferencesStore.h"
+#include "PreferencesStore.h"
 
 #include "MultipartBody.h"
 

@@ -1,9 +1,9 @@
 #include "CaptionAPI.h"
 
+#include "AppError.h"
+#include "Background.h"
 #include "ReplyLog.h"
 #include "ReplyText.h"
-#include "core/AppError.h"
-#include "core/Background.h"
 
 #include <QCoro/QCoroFuture>
 

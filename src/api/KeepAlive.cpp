@@ -1,6 +1,6 @@
 #include "KeepAlive.h"
 
-#include "core/Log.h"
+#include "Log.h"
 
 #include <QAbstractSocket>
 #include <algorithm>

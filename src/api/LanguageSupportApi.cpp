@@ -1,11 +1,11 @@
 #include "LanguageSupportApi.h"
 
+#include "AppError.h"
+#include "Background.h"
 #include "JsonReading.h"
 #include "ReplyLog.h"
 #include "ReplyText.h"
 #include "ServiceErrors.h"
-#include "core/AppError.h"
-#include "core/Background.h"
 
 #include <QCoro/QCoroFuture>
 #include <utility>

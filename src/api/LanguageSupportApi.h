@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BaseAPI.h"
-#include "captions/SubtitleLanguage.h"
+#include "SubtitleLanguage.h"
 
 #include <QList>
 

@@ -1,9 +1,9 @@
 #include "StratoAPI.h"
 
+#include "AppError.h"
 #include "JsonReading.h"
 #include "MultipartBody.h"
 #include "ReplyText.h"
-#include "core/AppError.h"
 
 namespace {
 

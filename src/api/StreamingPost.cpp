@@ -2,7 +2,7 @@
 
 #include "KeepAlive.h"
 #include "MultipartBody.h"
-#include "core/Timing.h"
+#include "Timing.h"
 
 #include <QSslSocket>
 

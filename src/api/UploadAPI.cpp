@@ -1,14 +1,14 @@
 #include "UploadAPI.h"
 
+#include "AppError.h"
+#include "Background.h"
 #include "JsonReading.h"
 #include "MultipartBody.h"
 #include "ReplyLog.h"
 #include "ReplyText.h"
 #include "ServiceErrors.h"
-#include "core/AppError.h"
-#include "core/Background.h"
-#include "core/StackTrace.h"
-#include "library/VideoHistoryDatabaseHelper.h"
+#include "StackTrace.h"
+#include "VideoHistoryDatabaseHelper.h"
 
 #include <QCoro/QCoroFuture>
 #include <utility>

@@ -20,6 +20,7 @@ list(APPEND VELO_SOURCES
     api/ServiceAddress.cpp api/ServiceAddress.h
     api/ServiceCredentials.cpp api/ServiceCredentials.h
     api/ServiceErrors.h
+    api/SubtitleLanguage.cpp api/SubtitleLanguage.h
     api/StratoAPI.cpp api/StratoAPI.h
     api/StratoConvertResponse.cpp api/StratoConvertResponse.h
     api/StratoUploadResponse.cpp api/StratoUploadResponse.h

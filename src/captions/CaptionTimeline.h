@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/GeneratedCaption.h"
+#include "GeneratedCaption.h"
 
 #include <QList>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "SelectedLanguages.h"
 
-#include "api/JsonReading.h"
-#include "api/LanguageSupportApi.h"
-#include "core/AppError.h"
-#include "core/PreferencesStore.h"
+#include "AppError.h"
+#include "JsonReading.h"
+#include "LanguageSupportApi.h"
+#include "PreferencesStore.h"
 
 #include <QCoro/QCoroFuture>
 #include <QPointer>

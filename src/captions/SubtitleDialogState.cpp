@@ -1,7 +1,7 @@
 #include "SubtitleDialogState.h"
 
 #include "SelectedLanguages.h"
-#include "core/Timing.h"
+#include "Timing.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "SubtitleWidget.h"
 
 #include "SubtitleLineBalancer.h"
-#include "core/Timing.h"
+#include "Timing.h"
 
 #include <QPainter>
 #include <QQuickWindow>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CaptionTimeline.h"
+#include "GeneratedCaption.h"
 #include "OutlinedCaptionPainter.h"
-#include "api/GeneratedCaption.h"
 
 #include <QColor>
 #include <QElapsedTimer>

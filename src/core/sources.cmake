@@ -1,6 +1,7 @@
 list(APPEND VELO_SOURCES
     core/AppConfig.cpp core/AppConfig.h
     core/AppError.cpp core/AppError.h
+    core/Attempt.h
     core/AppFolders.cpp core/AppFolders.h
     core/Background.h
     core/DatabaseThread.cpp core/DatabaseThread.h

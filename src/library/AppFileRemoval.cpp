@@ -1,8 +1,8 @@
 #include "AppFileRemoval.h"
 
-#include "core/AppError.h"
-#include "core/AppFolders.h"
-#include "core/Log.h"
+#include "AppError.h"
+#include "AppFolders.h"
+#include "Log.h"
 
 #include <QDir>
 #include <QFile>

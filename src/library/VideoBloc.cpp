@@ -6,7 +6,6 @@
 #include "Log.h"
 #include "VideoHistoryDatabaseHelper.h"
 
-#include <QPointer>
 #include <QQmlEngine>
 #include <qcoro/qcorofuture.h>
 
@@ -55,19 +54,24 @@ VideoBloc* VideoBloc::create(QQmlEngine*, QJSEngine*) {
 }
 
 void VideoBloc::add(VideoEvent event) {
-    std::visit(
+    QCoro::Task<VideoState> handling = std::visit(
         [this](auto&& value) {
             using Event = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<Event, LoadVideos>)
-                _onLoadVideos();
-            else if constexpr (std::is_same_v<Event, AddVideo>)
-                _onAddVideo(std::move(value));
-            else if constexpr (std::is_same_v<Event, UpdateVideo>)
-                _onUpdateVideo(std::move(value));
-            else
-                _onDeleteVideo(std::move(value));
+            if constexpr (std::is_same_v<Event, LoadVideos>) {
+                publish(VideoLoading{});
+                return _onLoadVideos(_database);
+            } else if constexpr (std::is_same_v<Event, AddVideo>) {
+                return _onAddVideo(_database, std::move(value));
+            } else if constexpr (std::is_same_v<Event, UpdateVideo>) {
+                return _onUpdateVideo(_database, std::move(value));
+            } else {
+                return _onDeleteVideo(_database, std::move(value));
+            }
         },
         std::move(event));
+    // The store may be gone when the work ends; its outcome is published only while it exists.
+    QCoro::connect(std::move(handling), this,
+                   [this](VideoState state) { publish(std::move(state)); });
 }
 
 VideoBloc::StateKind VideoBloc::kind() const {
@@ -90,10 +94,7 @@ void VideoBloc::publish(VideoState state) {
     emit stateChanged();
 }
 
-QCoro::Task<void> VideoBloc::_onLoadVideos() {
-    QPointer<VideoBloc> self(this);
-    VideoHistoryDatabaseHelper& database = _database;
-    publish(VideoLoading{});
+QCoro::Task<VideoState> VideoBloc::_onLoadVideos(VideoHistoryDatabaseHelper& database) {
     try {
         QList<HistoryRecord> rows = co_await database.getVideoHistory();
         // A large library makes many lines; they are put together and written off the UI thread.
@@ -101,53 +102,40 @@ QCoro::Task<void> VideoBloc::_onLoadVideos() {
             auto logging = Background::run([rows] { Log::line(loadedLines(rows)); });
             co_await logging;
         }
-        if (self)
-            publish(VideoLoaded{std::move(rows)});
+        co_return VideoLoaded{std::move(rows)};
     } catch (...) {
-        if (self)
-            publish(VideoError{QStringLiteral("Failed to load videos: ") + describeCurrentError()});
+        co_return VideoError{QStringLiteral("Failed to load videos: ") + describeCurrentError()};
     }
 }
 
-QCoro::Task<void> VideoBloc::_onAddVideo(AddVideo event) {
-    QPointer<VideoBloc> self(this);
-    VideoHistoryDatabaseHelper& database = _database;
+QCoro::Task<VideoState> VideoBloc::_onAddVideo(VideoHistoryDatabaseHelper& database,
+                                               AddVideo event) {
     try {
         co_await database.insertVideo(std::move(event.record));
         QList<HistoryRecord> rows = co_await database.getVideoHistory();
-        if (self)
-            publish(VideoLoaded{std::move(rows)});
+        co_return VideoLoaded{std::move(rows)};
     } catch (...) {
-        if (self)
-            publish(VideoError{QStringLiteral("Failed to add video: ") + describeCurrentError()});
+        co_return VideoError{QStringLiteral("Failed to add video: ") + describeCurrentError()};
     }
 }
 
-QCoro::Task<void> VideoBloc::_onUpdateVideo(UpdateVideo event) {
-    QPointer<VideoBloc> self(this);
-    VideoHistoryDatabaseHelper& database = _database;
+QCoro::Task<VideoState> VideoBloc::_onUpdateVideo(VideoHistoryDatabaseHelper& database,
+                                                  UpdateVideo event) {
     try {
         co_await database.updateVideoWatchTime(event.path, event.watchTime);
         QList<HistoryRecord> rows = co_await database.getVideoHistory();
-        if (self)
-            publish(VideoLoaded{std::move(rows)});
+        co_return VideoLoaded{std::move(rows)};
     } catch (...) {
-        if (self)
-            publish(
-                VideoError{QStringLiteral("Failed to update video: ") + describeCurrentError()});
+        co_return VideoError{QStringLiteral("Failed to update video: ") + describeCurrentError()};
     }
 }
 
-QCoro::Task<void> VideoBloc::_onDeleteVideo(DeleteVideo event) {
-    QPointer<VideoBloc> self(this);
-    VideoHistoryDatabaseHelper& database = _database;
+QCoro::Task<VideoState> VideoBloc::_onDeleteVideo(VideoHistoryDatabaseHelper& database,
+                                                  DeleteVideo event) {
     try {
         const std::optional<HistoryRecord> row = co_await database.getVideoByPath(event.path);
-        if (!row) {
-            if (self)
-                publish(VideoError{QStringLiteral("Video not found in the database.")});
-            co_return;
-        }
+        if (!row)
+            co_return VideoError{QStringLiteral("Video not found in the database.")};
         const QString mediaPath = row->path();
         const QString thumbnail = thumbnailFile(*row);
         auto removingMedia = Background::run(
@@ -161,11 +149,8 @@ QCoro::Task<void> VideoBloc::_onDeleteVideo(DeleteVideo event) {
         co_await database.deleteVideo(event.path);
         Log::line(QStringLiteral("-------------- video history deleted"));
         QList<HistoryRecord> rows = co_await database.getVideoHistory();
-        if (self)
-            publish(VideoLoaded{std::move(rows)});
+        co_return VideoLoaded{std::move(rows)};
     } catch (...) {
-        if (self)
-            publish(
-                VideoError{QStringLiteral("Failed to delete video: ") + describeCurrentError()});
+        co_return VideoError{QStringLiteral("Failed to delete video: ") + describeCurrentError()};
     }
 }

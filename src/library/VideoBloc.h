@@ -50,10 +50,15 @@ signals:
     void stateChanged();
 
 private:
-    QCoro::Task<void> _onLoadVideos();
-    QCoro::Task<void> _onAddVideo(AddVideo event);
-    QCoro::Task<void> _onUpdateVideo(UpdateVideo event);
-    QCoro::Task<void> _onDeleteVideo(DeleteVideo event);
+    // The handlers work without the store, which may be gone when they finish; add() publishes
+    // their outcome only while it still exists.
+    static QCoro::Task<VideoState> _onLoadVideos(VideoHistoryDatabaseHelper& database);
+    static QCoro::Task<VideoState> _onAddVideo(VideoHistoryDatabaseHelper& database,
+                                               AddVideo event);
+    static QCoro::Task<VideoState> _onUpdateVideo(VideoHistoryDatabaseHelper& database,
+                                                  UpdateVideo event);
+    static QCoro::Task<VideoState> _onDeleteVideo(VideoHistoryDatabaseHelper& database,
+                                                  DeleteVideo event);
     void publish(VideoState state);
 
     VideoHistoryDatabaseHelper& _database;

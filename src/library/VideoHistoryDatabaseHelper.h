@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/DatabaseThread.h"
+#include "DatabaseThread.h"
 #include "HistoryRecord.h"
 
 #include <QList>

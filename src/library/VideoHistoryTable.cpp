@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "FolderProcedures.h"
 #include "SqliteTransaction.h"
+#include "VideoHistoryMigration.h"
 #include "VideoHistorySchema.h"
 
 #include <QDir>
@@ -29,12 +30,7 @@ void VideoHistoryTable::close() {
 
 void VideoHistoryTable::prepareSchema() {
     SqliteTransaction transaction(*_connection);
-    auto read = _connection->prepare(QStringLiteral("PRAGMA user_version"));
-    const qint64 version = read.step() ? read.column(0).toLongLong() : 0;
-    if (version == 0)
-        _connection->execute(VideoHistorySchema::createTable);
-    if (version != VideoHistorySchema::version)
-        _connection->execute("PRAGMA user_version = 1");
+    VideoHistoryMigration::toCurrentVersion(*_connection);
     transaction.commit();
 }
 

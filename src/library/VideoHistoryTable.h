@@ -1,7 +1,7 @@
 #pragma once
 
 #include "HistoryRecord.h"
-#include "core/SqliteConnection.h"
+#include "SqliteConnection.h"
 
 #include <QList>
 #include <exception>

@@ -1,7 +1,7 @@
 #include "AudioExtraction.h"
 
-#include "core/AppError.h"
-#include "core/Log.h"
+#include "AppError.h"
+#include "Log.h"
 
 #include <QDir>
 #include <QFileInfo>

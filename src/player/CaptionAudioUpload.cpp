@@ -1,12 +1,12 @@
 #include "CaptionAudioUpload.h"
 
+#include "AppError.h"
 #include "AudioExtraction.h"
-#include "api/UploadAPI.h"
-#include "core/AppError.h"
-#include "core/Log.h"
-#include "core/StackTrace.h"
-#include "library/DirectoryHelper.h"
-#include "library/VideoHistoryDatabaseHelper.h"
+#include "DirectoryHelper.h"
+#include "Log.h"
+#include "StackTrace.h"
+#include "UploadAPI.h"
+#include "VideoHistoryDatabaseHelper.h"
 
 #include <QDir>
 #include <QFile>

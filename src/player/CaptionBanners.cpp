@@ -1,6 +1,6 @@
 #include "CaptionBanners.h"
 
-#include "core/Timing.h"
+#include "Timing.h"
 
 CaptionBanners::CaptionBanners(QObject* parent) : QObject(parent) {
     _revisionBannerTimer.setSingleShot(true);

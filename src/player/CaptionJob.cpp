@@ -1,15 +1,15 @@
 #include "CaptionJob.h"
 
+#include "AppError.h"
 #include "AudioExtraction.h"
 #include "CaptionAudioUpload.h"
 #include "CaptionStorage.h"
+#include "Log.h"
+#include "SelectedLanguages.h"
+#include "SnackBarHelper.h"
+#include "Timing.h"
 #include "VideoPlaybackComponent.h"
 #include "VideoPlayerScreenState.h"
-#include "captions/SelectedLanguages.h"
-#include "core/AppError.h"
-#include "core/Log.h"
-#include "core/Timing.h"
-#include "shell/SnackBarHelper.h"
 
 namespace {
 

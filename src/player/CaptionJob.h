@@ -3,8 +3,8 @@
 #include "CaptionBanners.h"
 #include "CaptionProgress.h"
 #include "CaptionsAnswer.h"
-#include "api/GeneratedCaption.h"
-#include "captions/SubtitleLanguage.h"
+#include "GeneratedCaption.h"
+#include "SubtitleLanguage.h"
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "CaptionProgress.h"
 
-#include "core/Timing.h"
+#include "Timing.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 #include "CaptionStorage.h"
 
-#include "api/JsonReading.h"
-#include "core/AppError.h"
-#include "core/Log.h"
-#include "core/PreferencesStore.h"
-#include "core/Background.h"
-#include "library/DirectoryHelper.h"
-#include "library/SanitizeFileName.h"
+#include "AppError.h"
+#include "Background.h"
+#include "DirectoryHelper.h"
+#include "JsonReading.h"
+#include "Log.h"
+#include "PreferencesStore.h"
+#include "SanitizeFileName.h"
 
 #include <QDir>
 #include <QSaveFile>

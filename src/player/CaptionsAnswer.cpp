@@ -1,11 +1,11 @@
 #include "CaptionsAnswer.h"
 
+#include "AppError.h"
+#include "CaptionAPI.h"
 #include "CaptionStorage.h"
-#include "api/CaptionAPI.h"
-#include "api/JsonReading.h"
-#include "api/ReplyText.h"
-#include "core/AppError.h"
-#include "core/StackTrace.h"
+#include "JsonReading.h"
+#include "ReplyText.h"
+#include "StackTrace.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "FileHasher.h"
 
-#include "core/AppError.h"
-#include "core/Background.h"
+#include "AppError.h"
+#include "Background.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "LibraryThumbnail.h"
 
-#include "core/AppError.h"
-#include "core/Log.h"
-#include "library/VideoHistoryDatabaseHelper.h"
+#include "AppError.h"
+#include "Log.h"
+#include "VideoHistoryDatabaseHelper.h"
 
 #include <QFileInfo>
 #include <qcoro/qcorotask.h>

@@ -1,7 +1,7 @@
 #include "PlaybackPreferences.h"
 
+#include "PreferencesStore.h"
 #include "VideoPlaybackComponent.h"
-#include "core/PreferencesStore.h"
 
 namespace {
 

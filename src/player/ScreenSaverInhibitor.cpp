@@ -1,6 +1,6 @@
 #include "ScreenSaverInhibitor.h"
 
-#include "core/Log.h"
+#include "Log.h"
 
 #include <QPointer>
 #include <utility>

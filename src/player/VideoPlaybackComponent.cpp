@@ -3,7 +3,7 @@
 #include "MpvCore.h"
 #include "MpvSoftwareRenderer.h"
 #include "PlaybackError.h"
-#include "core/Timing.h"
+#include "Timing.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

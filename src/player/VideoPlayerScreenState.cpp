@@ -1,18 +1,19 @@
 #include "VideoPlayerScreenState.h"
 
+#include "AppError.h"
+#include "Attempt.h"
+#include "DirectoryHelper.h"
 #include "FileHasher.h"
+#include "Log.h"
 #include "PlaybackPreferences.h"
 #include "PlayerChrome.h"
+#include "SelectedLanguages.h"
+#include "SnackBarHelper.h"
+#include "StackTrace.h"
+#include "Timing.h"
+#include "VideoBloc.h"
+#include "VideoHistoryDatabaseHelper.h"
 #include "YouTubeContentUrl.h"
-#include "captions/SelectedLanguages.h"
-#include "core/AppError.h"
-#include "core/Log.h"
-#include "core/StackTrace.h"
-#include "core/Timing.h"
-#include "library/DirectoryHelper.h"
-#include "library/VideoBloc.h"
-#include "library/VideoHistoryDatabaseHelper.h"
-#include "shell/SnackBarHelper.h"
 
 #include <QElapsedTimer>
 #include <QQuickItem>
@@ -64,10 +65,6 @@ void VideoPlayerScreenState::setStartPosition(qint64 startPosition) {
     emit argumentsChanged();
 }
 
-bool VideoPlayerScreenState::stillShown(const QPointer<VideoPlayerScreenState>& self) {
-    return self && self->_shown;
-}
-
 void VideoPlayerScreenState::start() {
     if (_started)
         return;
@@ -105,122 +102,159 @@ void VideoPlayerScreenState::windowSizeChanged(double width, double height) {
     emit captionFontSizeChanged();
 }
 
-QCoro::Task<void> VideoPlayerScreenState::initVideoPlayer() {
-    QPointer<VideoPlayerScreenState> self(this);
+// Each step below starts asynchronous work that touches nothing of the screen and hands its
+// outcome to the next step through QCoro::connect, which calls it only while the screen exists.
+
+namespace {
+
+QCoro::Task<void> verifiedVideoFile(QString path) {
+    auto verifying = DirectoryHelper::verifyVideoFile(path);
+    if (!co_await verifying)
+        throw AppError(QStringLiteral("Video file is not accessible at path: ") + path);
+}
+
+} // namespace
+
+void VideoPlayerScreenState::initVideoPlayer() {
     filePath = _path;
     videoUrl = _contentUrl;
-    // Copies: they are read after waits, when the screen may be gone.
-    const QString path = filePath;
-    const QString url = videoUrl;
-    const qint64 startPosition = _startPosition;
-    Log::line(QStringLiteral("Attempting to initialize video at path: ") + path);
-    try {
-        auto verifying = DirectoryHelper::verifyVideoFile(path);
-        const bool accessible = co_await verifying;
-        if (!accessible)
-            throw AppError(QStringLiteral("Video file is not accessible at path: ") + path);
-        // A screen left meanwhile gets no playback instance: nothing would release it.
-        if (!stillShown(self))
-            co_return;
-        _controller = new VideoPlaybackComponent(path);
-        emit controllerChanged();
-        Log::line(QStringLiteral("Initializing VideoPlaybackComponent..."));
-        QElapsedTimer clock;
-        clock.start();
-        auto initializing = _controller->initialize();
-        co_await initializing;
-        Log::line(
-            QStringLiteral("VideoPlaybackComponent initialized in %1 ms").arg(clock.elapsed()));
-        if (!stillShown(self))
-            co_return;
-        Log::line(QStringLiteral("Video Aspect Ratio: %1 (%2x%3)")
-                      .arg(Log::renderDouble(_controller->aspectRatio()),
-                           Log::renderDouble(_controller->frameWidth()),
-                           Log::renderDouble(_controller->frameHeight())));
-        _controller->seekTo(startPosition);
-        PlaybackPreferences::applyTo(*_controller);
-        _controller->play();
-        connect(_controller, &VideoPlaybackComponent::changed, this,
-                &VideoPlayerScreenState::_videoPlayerListener);
-        emit controllerChanged();
-    } catch (...) {
-        const QString error = describeCurrentError();
-        Log::line(QStringLiteral("Error initializing video player: ") + error);
-        Log::line(QStringLiteral("Stack Trace: ") + currentStackTrace());
-        if (stillShown(self))
-            SnackBarHelper::instance().showCustomSnackBar(
-                QStringLiteral("error"), QStringLiteral("Error loading video: ") + error,
-                Timing::current().loadErrorSnackBar);
-    }
-    if (!self)
-        co_return;
-    auto identifying = identifyMedia(self, path, url);
-    co_await identifying;
+    Log::line(QStringLiteral("Attempting to initialize video at path: ") + filePath);
+    QCoro::connect(attempt(verifiedVideoFile(filePath)), this,
+                   [this](const Attempt<void>& verified) { onVideoFileVerified(verified); });
 }
 
-QCoro::Task<void> VideoPlayerScreenState::identifyMedia(QPointer<VideoPlayerScreenState> self,
-                                                        QString path, QString url) {
-    VideoHistoryDatabaseHelper& database = VideoHistoryDatabaseHelper::instance();
-    if (YouTubeContentUrl::isYouTubeUrl(url)) {
-        QString videoId;
-        try {
-            videoId = YouTubeContentUrl::videoId(url);
-        } catch (...) {
-            Log::line(QStringLiteral("No YouTube video ID in ") + url + QStringLiteral(": ") +
-                      describeCurrentError());
-            co_return;
-        }
-        _fileHash = videoId;
-        emit fileHashChanged();
-        Log::line(QStringLiteral("Using YouTube video ID as hash: ") + videoId);
-        try {
-            auto updating = database.updateFileHash(path, videoId);
-            co_await updating;
-        } catch (...) {
-            Log::line(QStringLiteral("Error saving file hash: ") + describeCurrentError());
-            co_return;
-        }
+void VideoPlayerScreenState::onVideoFileVerified(const Attempt<void>& verified) {
+    if (verified.failed()) {
+        reportInitFailure(verified);
+        identifyMedia();
+        return;
+    }
+    // A screen left meanwhile gets no playback instance: nothing would release it.
+    if (!_shown) {
+        identifyMedia();
+        return;
+    }
+    _controller = new VideoPlaybackComponent(filePath);
+    emit controllerChanged();
+    Log::line(QStringLiteral("Initializing VideoPlaybackComponent..."));
+    _initClock.start();
+    QCoro::connect(attempt(_controller->initialize()), this,
+                   [this](const Attempt<void>& initialized) { onPlayerInitialized(initialized); });
+}
+
+void VideoPlayerScreenState::onPlayerInitialized(const Attempt<void>& initialized) {
+    if (initialized.failed()) {
+        reportInitFailure(initialized);
     } else {
-        auto hashing = hashMP4File(path);
-        co_await hashing;
+        Log::line(QStringLiteral("VideoPlaybackComponent initialized in %1 ms")
+                      .arg(_initClock.elapsed()));
+        if (_shown)
+            startPlayback();
     }
-    if (!self || !_contentId.isEmpty())
-        co_return;
-    try {
-        auto reading = database.getVideoByPath(path);
-        const std::optional<HistoryRecord> row = co_await reading;
-        if (!self || !row)
-            co_return;
-        const QVariant contentId = row->value(QStringLiteral("content_id"));
-        if (contentId.isNull() || contentId.toString().isEmpty())
-            co_return;
-        _contentId = contentId.toString();
-        Log::line(QStringLiteral("Loaded contentID from database: ") + _contentId);
-    } catch (...) {
-        Log::line(QStringLiteral("Error loading contentID from database: ") +
-                  describeCurrentError());
-    }
+    identifyMedia();
 }
 
-QCoro::Task<void> VideoPlayerScreenState::hashMP4File(QString path) {
-    QPointer<VideoPlayerScreenState> self(this);
-    Log::line(QStringLiteral("Generating hash for file: ") + path);
-    try {
-        auto hashing = FileHasher::sha256HexInBackground(path);
-        const QString hash = co_await hashing;
-        if (!stillShown(self)) {
-            Log::line(QStringLiteral("VideoPlayerScreen is no longer shown. Hash not set."));
-            co_return;
-        }
-        _fileHash = hash;
-        emit fileHashChanged();
-        Log::line(QStringLiteral("Generated hash: ") + _fileHash);
-        auto updating = VideoHistoryDatabaseHelper::instance().updateFileHash(path, hash);
-        co_await updating;
-    } catch (...) {
-        Log::line(QStringLiteral("Error hashing file: ") + describeCurrentError());
-        Log::line(QStringLiteral("Stack Trace: ") + currentStackTrace());
+void VideoPlayerScreenState::startPlayback() {
+    Log::line(QStringLiteral("Video Aspect Ratio: %1 (%2x%3)")
+                  .arg(Log::renderDouble(_controller->aspectRatio()),
+                       Log::renderDouble(_controller->frameWidth()),
+                       Log::renderDouble(_controller->frameHeight())));
+    _controller->seekTo(_startPosition);
+    PlaybackPreferences::applyTo(*_controller);
+    _controller->play();
+    connect(_controller, &VideoPlaybackComponent::changed, this,
+            &VideoPlayerScreenState::_videoPlayerListener);
+    emit controllerChanged();
+}
+
+void VideoPlayerScreenState::reportInitFailure(const AttemptFailure& failure) {
+    Log::line(QStringLiteral("Error initializing video player: ") + failure.error);
+    Log::line(QStringLiteral("Stack Trace: ") + failure.stackTrace);
+    if (_shown)
+        SnackBarHelper::instance().showCustomSnackBar(
+            QStringLiteral("error"), QStringLiteral("Error loading video: ") + failure.error,
+            Timing::current().loadErrorSnackBar);
+}
+
+void VideoPlayerScreenState::identifyMedia() {
+    if (!YouTubeContentUrl::isYouTubeUrl(videoUrl)) {
+        hashMP4File(filePath);
+        return;
     }
+    QString videoId;
+    try {
+        videoId = YouTubeContentUrl::videoId(videoUrl);
+    } catch (...) {
+        Log::line(QStringLiteral("No YouTube video ID in ") + videoUrl + QStringLiteral(": ") +
+                  describeCurrentError());
+        return;
+    }
+    _fileHash = videoId;
+    emit fileHashChanged();
+    Log::line(QStringLiteral("Using YouTube video ID as hash: ") + videoId);
+    QCoro::connect(
+        attempt(VideoHistoryDatabaseHelper::instance().updateFileHash(filePath, videoId)), this,
+        [this](const Attempt<void>& saved) {
+            if (saved.failed()) {
+                Log::line(QStringLiteral("Error saving file hash: ") + saved.error);
+                return;
+            }
+            lookUpContentId();
+        });
+}
+
+void VideoPlayerScreenState::hashMP4File(const QString& path) {
+    Log::line(QStringLiteral("Generating hash for file: ") + path);
+    QCoro::connect(attempt(FileHasher::sha256HexInBackground(path)), this,
+                   [this, path](const Attempt<QString>& hashed) { onHashed(path, hashed); });
+}
+
+void VideoPlayerScreenState::onHashed(const QString& path, const Attempt<QString>& hashed) {
+    if (hashed.failed()) {
+        reportHashFailure(hashed);
+        lookUpContentId();
+        return;
+    }
+    if (!_shown) {
+        Log::line(QStringLiteral("VideoPlayerScreen is no longer shown. Hash not set."));
+        lookUpContentId();
+        return;
+    }
+    _fileHash = *hashed.value;
+    emit fileHashChanged();
+    Log::line(QStringLiteral("Generated hash: ") + _fileHash);
+    QCoro::connect(attempt(VideoHistoryDatabaseHelper::instance().updateFileHash(path, _fileHash)),
+                   this, [this](const Attempt<void>& saved) {
+                       if (saved.failed())
+                           reportHashFailure(saved);
+                       lookUpContentId();
+                   });
+}
+
+void VideoPlayerScreenState::reportHashFailure(const AttemptFailure& failure) {
+    Log::line(QStringLiteral("Error hashing file: ") + failure.error);
+    Log::line(QStringLiteral("Stack Trace: ") + failure.stackTrace);
+}
+
+void VideoPlayerScreenState::lookUpContentId() {
+    if (!_contentId.isEmpty())
+        return;
+    QCoro::connect(attempt(VideoHistoryDatabaseHelper::instance().getVideoByPath(filePath)), this,
+                   [this](const Attempt<std::optional<HistoryRecord>>& read) {
+                       if (read.failed()) {
+                           Log::line(QStringLiteral("Error loading contentID from database: ") +
+                                     read.error);
+                           return;
+                       }
+                       const std::optional<HistoryRecord>& row = *read.value;
+                       if (!row)
+                           return;
+                       const QVariant contentId = row->value(QStringLiteral("content_id"));
+                       if (contentId.isNull() || contentId.toString().isEmpty())
+                           return;
+                       _contentId = contentId.toString();
+                       Log::line(QStringLiteral("Loaded contentID from database: ") + _contentId);
+                   });
 }
 
 void VideoPlayerScreenState::_videoPlayerListener() {

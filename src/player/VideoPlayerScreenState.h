@@ -1,16 +1,19 @@
 #pragma once
 
+#include "Attempt.h"
 #include "CaptionJob.h"
+#include "HistoryRecord.h"
 #include "VideoPlaybackComponent.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QObject>
-#include <QPointer>
 #include <QQmlParserStatus>
 #include <QTimer>
 #include <QVariant>
 #include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
+#include <optional>
 #include <qcoro/qcorotask.h>
 
 class QQuickItem;
@@ -94,8 +97,10 @@ public:
     Q_INVOKABLE void onCaptionSizeChanged(double size);
     Q_INVOKABLE void onCaptionColorChanged(const QColor& color);
 
-    QCoro::Task<void> initVideoPlayer();
-    QCoro::Task<void> hashMP4File(QString path);
+    void initVideoPlayer();
+    // Hashes the file, keeps the hash on the screen and in its history row, then looks up the
+    // content id of that row.
+    void hashMP4File(const QString& path);
 
     void classBegin() override {}
     void componentComplete() override { start(); }
@@ -112,10 +117,14 @@ signals:
     void positionChanged();
 
 private:
-    static bool stillShown(const QPointer<VideoPlayerScreenState>& self);
-    QCoro::Task<void> initVideoPlayerSteps();
-    QCoro::Task<void> identifyMedia(QPointer<VideoPlayerScreenState> self, QString filePath,
-                                    QString videoUrl);
+    void onVideoFileVerified(const Attempt<void>& verified);
+    void onPlayerInitialized(const Attempt<void>& initialized);
+    void startPlayback();
+    void reportInitFailure(const AttemptFailure& failure);
+    void identifyMedia();
+    void onHashed(const QString& path, const Attempt<QString>& hashed);
+    void reportHashFailure(const AttemptFailure& failure);
+    void lookUpContentId();
     void _videoPlayerListener();
     void _onDispose();
     void runChromeAnimation(QAbstractAnimation::Direction direction);
@@ -134,6 +143,7 @@ private:
     QTimer _hideTimer;
     bool _controlsVisible = true;
     double _controlsHeight = 0.0;
+    QElapsedTimer _initClock;
     QString _fileHash;
     double _captionFontSize = 33.0;
     QColor _captionColor = Qt::white;

@@ -1,7 +1,7 @@
 #include "YouTubeContentUrl.h"
 
-#include "core/AppConfig.h"
-#include "core/AppError.h"
+#include "AppConfig.h"
+#include "AppError.h"
 
 #include <QUrl>
 #include <QUrlQuery>

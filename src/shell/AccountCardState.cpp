@@ -1,7 +1,7 @@
 #include "AccountCardState.h"
 
-#include "api/AccountKeyStore.h"
-#include "core/PreferencesStore.h"
+#include "AccountKeyStore.h"
+#include "PreferencesStore.h"
 
 #include <QCoro/QCoroTask>
 

@@ -1,7 +1,7 @@
 #include "AppLocalizations.h"
 
+#include "Log.h"
 #include "SupportedLocales.h"
-#include "core/Log.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "LinkOpener.h"
 
 #include "SnackBarHelper.h"
-#include "core/Timing.h"
+#include "Timing.h"
 
 #include <QCoro/QCoroSignal>
 #include <QDesktopServices>

@@ -1,8 +1,8 @@
 #include "LocalizationBloc.h"
 
 #include "PreferencesReady.h"
+#include "PreferencesStore.h"
 #include "SupportedLocales.h"
-#include "core/PreferencesStore.h"
 
 #include <QPointer>
 #include <QQmlEngine>

@@ -1,6 +1,6 @@
 #include "PreferencesReady.h"
 
-#include "core/PreferencesStore.h"
+#include "PreferencesStore.h"
 
 #include <QCoro/QCoroSignal>
 #include <QCoro/QCoroTimer>

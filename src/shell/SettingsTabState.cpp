@@ -1,8 +1,8 @@
 #include "SettingsTabState.h"
 
+#include "AppConfig.h"
 #include "LinkOpener.h"
-#include "core/AppConfig.h"
-#include "core/Timing.h"
+#include "Timing.h"
 
 SettingsTabState::SettingsTabState(QObject* parent) : QObject(parent) {
     _hideTimer.setSingleShot(true);

@@ -1,6 +1,6 @@
 #include "SingleInstance.h"
 
-#include "core/Log.h"
+#include "Log.h"
 
 #include <QCryptographicHash>
 #include <QDataStream>

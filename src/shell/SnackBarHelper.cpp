@@ -1,6 +1,6 @@
 #include "SnackBarHelper.h"
 
-#include "core/Timing.h"
+#include "Timing.h"
 
 #include <QQmlEngine>
 

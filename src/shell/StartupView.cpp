@@ -1,8 +1,8 @@
 #include "StartupView.h"
 
+#include "AppFolders.h"
+#include "PreferencesStore.h"
 #include "QmlModule.h"
-#include "core/AppFolders.h"
-#include "core/PreferencesStore.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>

@@ -1,6 +1,6 @@
 #include "TabsCubit.h"
 
-#include "core/Timing.h"
+#include "Timing.h"
 
 #include <QQmlEngine>
 

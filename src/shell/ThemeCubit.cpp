@@ -1,8 +1,8 @@
 #include "ThemeCubit.h"
 
 #include "PreferencesReady.h"
-#include "core/PreferencesStore.h"
-#include "core/Timing.h"
+#include "PreferencesStore.h"
+#include "Timing.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -2,8 +2,8 @@
 
 #include "LocalizationBloc.h"
 #include "LocalizationExtension.h"
+#include "Log.h"
 #include "SupportedLocales.h"
-#include "core/Log.h"
 
 #include <QLocale>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/PreferencesStore.h"
+#include "PreferencesStore.h"
 #include "support/TempHome.h"
 #include "support/fake_service/FakeMediaService.h"
 

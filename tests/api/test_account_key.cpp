@@ -1,10 +1,10 @@
-#include "TaskRunner.h"
-#include "api/AccountKeyStore.h"
-#include "api/BaseAPI.h"
-#include "core/Log.h"
-#include "core/PreferencesStore.h"
-#include "shell/AccountCardState.h"
+#include "AccountCardState.h"
+#include "AccountKeyStore.h"
+#include "BaseAPI.h"
+#include "Log.h"
+#include "PreferencesStore.h"
 #include "support/StdoutCapture.h"
+#include "support/TaskRunner.h"
 #include "support/TempHome.h"
 
 #include <QDBusConnection>

@@ -1,8 +1,8 @@
+#include "CaptionAPI.h"
+#include "GeneratedCaption.h"
 #include "ServiceFixture.h"
-#include "TaskRunner.h"
-#include "api/CaptionAPI.h"
-#include "api/GeneratedCaption.h"
 #include "support/StdoutCapture.h"
+#include "support/TaskRunner.h"
 
 #include <QtTest>
 

@@ -1,14 +1,14 @@
+#include "CaptionAPI.h"
+#include "LanguageSupportApi.h"
+#include "ReplyLog.h"
+#include "ServiceAddress.h"
 #include "ServiceFixture.h"
-#include "TaskRunner.h"
-#include "api/CaptionAPI.h"
-#include "api/LanguageSupportApi.h"
-#include "api/ReplyLog.h"
-#include "api/ServiceAddress.h"
-#include "api/StratoAPI.h"
-#include "api/UploadAPI.h"
-#include "library/VideoHelper.h"
-#include "library/VideoHistoryDatabaseHelper.h"
+#include "StratoAPI.h"
+#include "UploadAPI.h"
+#include "VideoHelper.h"
+#include "VideoHistoryDatabaseHelper.h"
 #include "support/StdoutCapture.h"
+#include "support/TaskRunner.h"
 #include "support/fake_service/TestCertificate.h"
 
 #include <QCryptographicHash>
@@ -200,13 +200,13 @@ private slots:
         QString contentId;
         QByteArray path;
         if (uploader == Uploader::AudioUpload) {
-            const auto upload = runTaskWithin(UploadAPI().uploadAudioFile(file, "local"), limitMs);
+            const auto upload = runTask(UploadAPI().uploadAudioFile(file, "local"), limitMs);
             QVERIFY2(!upload.raised, qPrintable(upload.error));
             contentId = *upload.value;
             path = "/v1/mp3";
         } else {
             const auto conversion =
-                runTaskWithin(StratoAPI().uploadAndConvertAudio(file, email, key), limitMs);
+                runTask(StratoAPI().uploadAndConvertAudio(file, email, key), limitMs);
             QVERIFY2(!conversion.raised, qPrintable(conversion.error));
             contentId = conversion.value->content_id;
             path = "/v1/convert";

@@ -1,8 +1,8 @@
+#include "HttpTransport.h"
 #include "ServiceFixture.h"
-#include "TaskRunner.h"
-#include "api/HttpTransport.h"
-#include "api/StratoAPI.h"
+#include "StratoAPI.h"
 #include "support/StdoutCapture.h"
+#include "support/TaskRunner.h"
 
 #include <QTcpServer>
 #include <QtTest>

@@ -1,9 +1,9 @@
 #include "ServiceFixture.h"
-#include "TaskRunner.h"
-#include "api/StratoAPI.h"
-#include "api/UploadAPI.h"
-#include "core/Timing.h"
-#include "library/VideoHistoryDatabaseHelper.h"
+#include "StratoAPI.h"
+#include "Timing.h"
+#include "UploadAPI.h"
+#include "VideoHistoryDatabaseHelper.h"
+#include "support/TaskRunner.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryFile>

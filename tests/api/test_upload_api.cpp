@@ -1,8 +1,8 @@
 #include "ServiceFixture.h"
-#include "TaskRunner.h"
-#include "api/UploadAPI.h"
-#include "library/VideoHistoryDatabaseHelper.h"
+#include "UploadAPI.h"
+#include "VideoHistoryDatabaseHelper.h"
 #include "support/StdoutCapture.h"
+#include "support/TaskRunner.h"
 
 #include <QtTest>
 

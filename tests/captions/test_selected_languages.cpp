@@ -1,7 +1,8 @@
+#include "QmlModule.h"
+#include "SelectedLanguages.h"
 #include "api/ServiceFixture.h"
-#include "api/TaskRunner.h"
-#include "captions/SelectedLanguages.h"
 #include "support/StdoutCapture.h"
+#include "support/TaskRunner.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -200,6 +201,7 @@ private slots:
         PreferencesStore::instance().setStringList(
             cacheKey, {language("fr", "French"), language("ar", "Arabic", R"(,"isCaption":true)")});
         QQmlEngine engine;
+        QmlModule::addImportPath(engine);
         QQmlComponent component(&engine);
         component.setData(
             "import QtQml\nimport Velo\nQtObject {\n"

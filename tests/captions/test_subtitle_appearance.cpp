@@ -1,5 +1,5 @@
-#include "captions/SubtitleSettingsState.h"
-#include "shell/QmlModule.h"
+#include "QmlModule.h"
+#include "SubtitleSettingsState.h"
 #include "support/TempHome.h"
 
 #include <QQuickItem>

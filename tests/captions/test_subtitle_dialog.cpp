@@ -1,8 +1,8 @@
+#include "QmlModule.h"
+#include "SelectedLanguages.h"
+#include "SubtitleDialogState.h"
+#include "Timing.h"
 #include "api/ServiceFixture.h"
-#include "captions/SelectedLanguages.h"
-#include "captions/SubtitleDialogState.h"
-#include "core/Timing.h"
-#include "shell/QmlModule.h"
 
 #include <QQuickItem>
 #include <QQuickView>

@@ -1,6 +1,6 @@
-#include "captions/CaptionTimeline.h"
-#include "captions/SubtitleLineBalancer.h"
-#include "captions/SubtitleTiming.h"
+#include "CaptionTimeline.h"
+#include "SubtitleLineBalancer.h"
+#include "SubtitleTiming.h"
 
 #include <QFont>
 #include <QtTest>

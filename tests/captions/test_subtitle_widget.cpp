@@ -1,5 +1,5 @@
-#include "captions/SubtitleWidget.h"
-#include "core/Timing.h"
+#include "SubtitleWidget.h"
+#include "Timing.h"
 
 #include <QQuickWindow>
 #include <QSignalSpy>

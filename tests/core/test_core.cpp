@@ -1,7 +1,7 @@
-#include "core/AppConfig.h"
-#include "core/AppError.h"
-#include "core/Log.h"
-#include "core/PreferencesStore.h"
+#include "AppConfig.h"
+#include "AppError.h"
+#include "Log.h"
+#include "PreferencesStore.h"
 #include "support/StdoutCapture.h"
 #include "support/TempHome.h"
 

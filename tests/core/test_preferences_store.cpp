@@ -1,5 +1,5 @@
-#include "core/AppFolders.h"
-#include "core/PreferencesStore.h"
+#include "AppFolders.h"
+#include "PreferencesStore.h"
 #include "support/StdoutCapture.h"
 #include "support/TempHome.h"
 

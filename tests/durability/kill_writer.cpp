@@ -4,8 +4,8 @@
 //
 //   kill_writer history|preferences <name prefix> <count>
 
-#include "core/PreferencesStore.h"
-#include "library/VideoHistoryDatabaseHelper.h"
+#include "PreferencesStore.h"
+#include "VideoHistoryDatabaseHelper.h"
 
 #include <QCoreApplication>
 #include <QTimer>

@@ -4,7 +4,7 @@
 // set the number of kills and the writes per run (the kill-test script runs 200 of 1,000); the
 // figures go to the test's output.
 
-#include "core/PreferencesStore.h"
+#include "PreferencesStore.h"
 #include "support/TempHome.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/PreferencesStore.h"
-#include "core/Timing.h"
-#include "library/VideoHistoryDatabaseHelper.h"
-#include "library/WaitingDialog.h"
-#include "shell/NavigationManager.h"
-#include "shell/SnackBarHelper.h"
+#include "NavigationManager.h"
+#include "PreferencesStore.h"
+#include "SnackBarHelper.h"
+#include "Timing.h"
+#include "VideoHistoryDatabaseHelper.h"
+#include "WaitingDialog.h"
 #include "support/TempHome.h"
 #include "support/fake_service/FakeMediaService.h"
 

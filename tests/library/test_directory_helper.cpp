@@ -1,7 +1,7 @@
-#include "AwaitTask.h"
-#include "core/AppError.h"
-#include "library/DirectoryHelper.h"
+#include "AppError.h"
+#include "DirectoryHelper.h"
 #include "support/StdoutCapture.h"
+#include "support/TaskRunner.h"
 #include "support/TempHome.h"
 
 #include <QDir>

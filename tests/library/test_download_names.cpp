@@ -1,10 +1,10 @@
-#include "core/AppError.h"
-#include "library/DownloadSpeed.h"
-#include "library/FreeFileName.h"
-#include "library/LocalFileName.h"
-#include "library/ValidationRules.h"
-#include "library/YoutubeFileName.h"
-#include "library/YoutubeLink.h"
+#include "AppError.h"
+#include "DownloadSpeed.h"
+#include "FreeFileName.h"
+#include "LocalFileName.h"
+#include "ValidationRules.h"
+#include "YoutubeFileName.h"
+#include "YoutubeLink.h"
 #include "support/StdoutCapture.h"
 
 #include <QtTest>

@@ -1,11 +1,11 @@
 // Files brought in from outside the window: the command line's paths and URLs, and files dropped
 // on the window, go through the import flow into the library and the player.
-#include "AwaitTask.h"
+#include "ExternalFiles.h"
 #include "ImportFixture.h"
-#include "library/ExternalFiles.h"
-#include "library/VideoHistoryDatabaseHelper.h"
+#include "VideoHistoryDatabaseHelper.h"
 #include "player/MediaClips.h"
 #include "player/PlayerTestSupport.h"
+#include "support/TaskRunner.h"
 
 #include <QMimeData>
 #include <QQmlComponent>

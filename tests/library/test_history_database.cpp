@@ -1,10 +1,10 @@
-#include "AwaitTask.h"
+#include "AppError.h"
+#include "PreferencesStore.h"
 #include "ReadOnlyFile.h"
-#include "core/AppError.h"
-#include "core/PreferencesStore.h"
-#include "core/SqliteError.h"
-#include "library/VideoHistoryDatabaseHelper.h"
+#include "SqliteError.h"
+#include "VideoHistoryDatabaseHelper.h"
 #include "support/StdoutCapture.h"
+#include "support/TaskRunner.h"
 #include "support/TempHome.h"
 
 #include <QDateTime>
@@ -338,17 +338,37 @@ private slots:
         QCOMPARE(raw.scalar("PRAGMA user_version").toInt(), 1);
     }
 
-    void setsTheVersionOfAnUnversionedFile() {
+    void migratesAFileOfVersionZero() {
         QVERIFY(QDir().mkpath(_home->appFolder()));
         {
             RawConnection raw(file());
-            QVERIFY(raw.execute("CREATE TABLE video_history (id INTEGER PRIMARY KEY "
-                                "AUTOINCREMENT, path TEXT UNIQUE, last_seen INTEGER)"));
-            QVERIFY(raw.execute("PRAGMA user_version = 7"));
+            QVERIFY(raw.execute("CREATE TABLE unrelated (x INTEGER)"));
         }
-        QVERIFY(awaitTask(database().getVideoHistory()).isEmpty());
+        awaitTask(database().insertVideo(localRecord("/m/a.mp4")));
+        QCOMPARE(paths(awaitTask(database().getVideoHistory())), QStringList{"/m/a.mp4"});
         RawConnection raw(file());
         QCOMPARE(raw.scalar("PRAGMA user_version").toInt(), 1);
+    }
+
+    void refusesADatabaseOfANewerVersion() {
+        QVERIFY(QDir().mkpath(_home->appFolder()));
+        {
+            RawConnection raw(file());
+            QVERIFY(raw.execute("CREATE TABLE video_history (id INTEGER PRIMARY KEY, "
+                                "path TEXT UNIQUE, last_seen INTEGER, shelf TEXT)"));
+            QVERIFY(raw.execute("INSERT INTO video_history (path, last_seen, shelf) "
+                                "VALUES ('/m/a.mp4', 1, 'kept')"));
+            QVERIFY(raw.execute("PRAGMA user_version = 2"));
+        }
+        const QString refusal =
+            QStringLiteral("Exception: The history database has schema version 2, newer than "
+                           "version 1 that this program reads; it was not opened");
+        QCOMPARE(failureOf(database().getVideoHistory()), refusal);
+        QCOMPARE(failureOf(database().insertVideo(localRecord("/m/b.mp4"))), refusal);
+        RawConnection raw(file());
+        QCOMPARE(raw.scalar("PRAGMA user_version").toInt(), 2);
+        QCOMPARE(raw.scalar("SELECT group_concat(path || ':' || shelf) FROM video_history"),
+                 QVariant(QStringLiteral("/m/a.mp4:kept")));
     }
 
     void simultaneousFirstUsesShareOneOpening() {

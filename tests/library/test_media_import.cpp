@@ -1,9 +1,9 @@
-#include "AwaitTask.h"
 #include "ImportFixture.h"
-#include "library/VideoHelper.h"
+#include "VideoHelper.h"
 #include "player/MediaClips.h"
 #include "player/PlayerTestSupport.h"
 #include "support/StdoutCapture.h"
+#include "support/TaskRunner.h"
 
 #include <QImage>
 #include <QRegularExpression>

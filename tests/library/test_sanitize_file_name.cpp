@@ -1,4 +1,4 @@
-#include "library/SanitizeFileName.h"
+#include "SanitizeFileName.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "library/BitapMatcher.h"
-#include "library/TitleSearch.h"
+#include "BitapMatcher.h"
+#include "TitleSearch.h"
 
 #include <QtTest>
 

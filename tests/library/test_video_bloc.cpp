@@ -1,8 +1,9 @@
-#include "AwaitTask.h"
+#include "QmlModule.h"
 #include "ReadOnlyFile.h"
-#include "library/VideoBloc.h"
-#include "library/VideoHistoryDatabaseHelper.h"
+#include "VideoBloc.h"
+#include "VideoHistoryDatabaseHelper.h"
 #include "support/StdoutCapture.h"
+#include "support/TaskRunner.h"
 #include "support/TempHome.h"
 
 #include <QAbstractItemModelTester>
@@ -310,6 +311,7 @@ private slots:
 
     void isTheQmlSingleton() {
         QQmlEngine engine;
+        QmlModule::addImportPath(engine);
         QQmlComponent component(&engine);
         component.setData("import QtQml\nimport Velo\nQtObject {\n"
                           "    property bool loaded: VideoBloc.kind === VideoBloc.Loaded\n"

@@ -1,4 +1,4 @@
-#include "library/VideoListModel.h"
+#include "VideoListModel.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
-#include "AwaitTask.h"
 #include "ImportFixture.h"
-#include "library/YoutubeVideoDownloaderState.h"
-#include "shell/YtbLinkCubit.h"
+#include "YoutubeVideoDownloaderState.h"
+#include "YtbLinkCubit.h"
 #include "support/StdoutCapture.h"
+#include "support/TaskRunner.h"
 
 #include <QDateTime>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "PlayerTestSupport.h"
 
-#include "core/AppError.h"
-#include "player/VideoPlaybackComponent.h"
+#include "AppError.h"
+#include "VideoPlaybackComponent.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
+#include "CaptionStorage.h"
 #include "MediaClips.h"
-#include "core/PreferencesStore.h"
-#include "core/Timing.h"
-#include "library/AwaitTask.h"
-#include "library/VideoHistoryDatabaseHelper.h"
-#include "player/CaptionStorage.h"
-#include "player/VideoPlayerScreenState.h"
-#include "shell/SnackBarHelper.h"
+#include "PreferencesStore.h"
+#include "SnackBarHelper.h"
+#include "Timing.h"
+#include "VideoHistoryDatabaseHelper.h"
+#include "VideoPlayerScreenState.h"
 #include "support/StdoutCapture.h"
+#include "support/TaskRunner.h"
 #include "support/TempHome.h"
 #include "support/fake_service/FakeMediaService.h"
 
@@ -108,8 +108,13 @@ class TestCaptionJob : public QObject {
         state->setPath(path);
         state->setContentUrl(QStringLiteral("local/") + path);
         state->setKnownContentId(contentId);
-        if (identified)
-            awaitTask(state->hashMP4File(path));
+        if (identified) {
+            state->hashMP4File(path);
+            // Recorded as a failure without leaving the helper, which must return the state.
+            QTest::qVerify(
+                QTest::qWaitFor([&state] { return !state->fileHash().isEmpty(); }, 10000),
+                "the file hash is known", "", __FILE__, __LINE__);
+        }
         CaptionBanners* banners = state->captionJob()->banners();
         connect(banners, &CaptionBanners::changed, this, [this, banners] {
             QStringList shown;
@@ -177,7 +182,8 @@ private slots:
         QCOMPARE(job->selectedLanguage()->language_code, QStringLiteral("english"));
         QVERIFY(job->selectedLanguage()->isCaption);
         QVERIFY(log.lines().filter("No captions found").isEmpty());
-        awaitTask(state->hashMP4File(clip));
+        state->hashMP4File(clip);
+        QTRY_VERIFY_WITH_TIMEOUT(!state->fileHash().isEmpty(), 10000);
         const QString key = state->fileHash() + "_English";
 
         QTRY_VERIFY_WITH_TIMEOUT(_banners.contains("complete"), 20000);

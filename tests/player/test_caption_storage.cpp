@@ -1,7 +1,7 @@
-#include "core/PreferencesStore.h"
-#include "library/AwaitTask.h"
-#include "player/CaptionStorage.h"
+#include "CaptionStorage.h"
+#include "PreferencesStore.h"
 #include "support/StdoutCapture.h"
+#include "support/TaskRunner.h"
 #include "support/TempHome.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "MediaClips.h"
 #include "PlayerTestSupport.h"
-#include "core/Timing.h"
-#include "player/VideoPlaybackComponent.h"
+#include "Timing.h"
+#include "VideoPlaybackComponent.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>

@@ -1,10 +1,10 @@
 // The player screen as a desktop player: its keys, wheel, fullscreen and remembered volume and
 // speed, driven on a real screen in an offscreen window.
 #include "MediaClips.h"
+#include "NavigationManager.h"
 #include "PlayerTestSupport.h"
-#include "core/PreferencesStore.h"
-#include "player/VideoPlayerScreenState.h"
-#include "shell/NavigationManager.h"
+#include "PreferencesStore.h"
+#include "VideoPlayerScreenState.h"
 #include "support/TempHome.h"
 
 #include <QQmlComponent>

@@ -1,11 +1,11 @@
+#include "AppError.h"
+#include "FileHasher.h"
 #include "MediaClips.h"
+#include "PlayerChrome.h"
 #include "PlayerTestSupport.h"
-#include "core/AppError.h"
-#include "player/FileHasher.h"
-#include "player/PlayerChrome.h"
-#include "player/VideoPlaybackComponent.h"
-#include "player/VideoPlayerControlsState.h"
-#include "player/YouTubeContentUrl.h"
+#include "VideoPlaybackComponent.h"
+#include "VideoPlayerControlsState.h"
+#include "YouTubeContentUrl.h"
 
 #include <QProcess>
 #include <QtTest>

@@ -3,9 +3,9 @@
 // serves the freedesktop ScreenSaver interface on that private bus and records the calls; run
 // without a bus, playback goes on and the missing bus is logged.
 #include "MediaClips.h"
+#include "NavigationManager.h"
 #include "PlayerTestSupport.h"
-#include "player/VideoPlayerScreenState.h"
-#include "shell/NavigationManager.h"
+#include "VideoPlayerScreenState.h"
 #include "support/StdoutCapture.h"
 #include "support/TempHome.h"
 

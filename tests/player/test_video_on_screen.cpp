@@ -2,7 +2,7 @@
 // (Xvfb on a free display) and reads the window's pixels back.
 #include "MediaClips.h"
 #include "PlayerTestSupport.h"
-#include "player/VideoPlaybackComponent.h"
+#include "VideoPlaybackComponent.h"
 
 #include <QGuiApplication>
 #include <QProcess>

@@ -1,12 +1,12 @@
 #include "MediaClips.h"
+#include "NavigationManager.h"
 #include "PlayerTestSupport.h"
-#include "core/Timing.h"
-#include "library/AwaitTask.h"
-#include "library/VideoHistoryDatabaseHelper.h"
-#include "player/VideoPlayerScreenState.h"
-#include "shell/NavigationManager.h"
-#include "shell/SnackBarHelper.h"
+#include "SnackBarHelper.h"
+#include "Timing.h"
+#include "VideoHistoryDatabaseHelper.h"
+#include "VideoPlayerScreenState.h"
 #include "support/StdoutCapture.h"
+#include "support/TaskRunner.h"
 #include "support/TempHome.h"
 
 #include <QFile>

@@ -1,12 +1,12 @@
-#include "core/AppFolders.h"
-#include "core/PreferencesStore.h"
-#include "core/Timing.h"
-#include "shell/LocalizationBloc.h"
-#include "shell/QmlModule.h"
-#include "shell/ScreenScale.h"
-#include "shell/SnackBarHelper.h"
-#include "shell/StartupView.h"
-#include "shell/TabsCubit.h"
+#include "AppFolders.h"
+#include "LocalizationBloc.h"
+#include "PreferencesStore.h"
+#include "QmlModule.h"
+#include "ScreenScale.h"
+#include "SnackBarHelper.h"
+#include "StartupView.h"
+#include "TabsCubit.h"
+#include "Timing.h"
 #include "support/TempHome.h"
 
 #include <QQmlApplicationEngine>
@@ -94,7 +94,7 @@ class TestShellAccess : public QObject {
     void resize(int width, int height) {
         _window->resize(width, height);
         auto* scale =
-            _engine->singletonInstance<ScreenScale*>(qmlTypeId("Velo", 1, 0, "ScreenScale"));
+            _engine->singletonInstance<ScreenScale*>(qmlTypeId("Velo.Shell", 1, 0, "ScreenScale"));
         QTRY_COMPARE(scale->windowWidth(), qreal(width));
         QTRY_COMPARE(scale->windowHeight(), qreal(height));
     }

@@ -1,5 +1,5 @@
-#include "shell/QmlModule.h"
-#include "shell/ThemeCubit.h"
+#include "QmlModule.h"
+#include "ThemeCubit.h"
 #include "support/TempHome.h"
 
 #include <QQmlEngine>

@@ -1,10 +1,10 @@
-#include "shell/AppLocalizations.h"
-#include "shell/ColorConfigWithDarkMode.h"
-#include "shell/LanguageList.h"
-#include "shell/LocalizationExtension.h"
-#include "shell/ResponsiveUtil.h"
-#include "shell/ScreenScale.h"
-#include "shell/SupportedLocales.h"
+#include "AppLocalizations.h"
+#include "ColorConfigWithDarkMode.h"
+#include "LanguageList.h"
+#include "LocalizationExtension.h"
+#include "ResponsiveUtil.h"
+#include "ScreenScale.h"
+#include "SupportedLocales.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,13 +1,13 @@
-#include "core/PreferencesStore.h"
-#include "core/Timing.h"
-#include "library/MediaImport.h"
-#include "shell/LocalizationBloc.h"
-#include "shell/NavigationManager.h"
-#include "shell/QmlModule.h"
-#include "shell/ScreenScale.h"
-#include "shell/SnackBarHelper.h"
-#include "shell/TabsCubit.h"
-#include "shell/ThemeCubit.h"
+#include "LocalizationBloc.h"
+#include "MediaImport.h"
+#include "NavigationManager.h"
+#include "PreferencesStore.h"
+#include "QmlModule.h"
+#include "ScreenScale.h"
+#include "SnackBarHelper.h"
+#include "TabsCubit.h"
+#include "ThemeCubit.h"
+#include "Timing.h"
 #include "support/TempHome.h"
 
 #include <QPointer>
@@ -309,7 +309,7 @@ private slots:
 
     void designSizeFollowsTheWindowWidth() {
         auto* scale =
-            _engine->singletonInstance<ScreenScale*>(qmlTypeId("Velo", 1, 0, "ScreenScale"));
+            _engine->singletonInstance<ScreenScale*>(qmlTypeId("Velo.Shell", 1, 0, "ScreenScale"));
         QVERIFY(scale);
         click(item("navItem0"));
         QTRY_VERIFY(item("homeTab"));

@@ -1,6 +1,6 @@
 // One window per user: a later start hands its files to the running one over a local socket.
+#include "SingleInstance.h"
 #include "player/MediaClips.h"
-#include "shell/SingleInstance.h"
 #include "support/TempHome.h"
 
 #include <QProcess>

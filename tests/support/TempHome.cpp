@@ -1,6 +1,6 @@
 #include "TempHome.h"
 
-#include "core/PreferencesStore.h"
+#include "PreferencesStore.h"
 
 #include <QCoreApplication>
 #include <QDir>

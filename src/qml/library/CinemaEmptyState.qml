@@ -38,7 +38,7 @@ Item {
             wrapMode: Text.Wrap
             text: Tr.t("no_content")
             color: Theme.color("titleTextColor")
-            font.pixelSize: empty.wideLayout ? ScreenScale.sp(20) : ScreenScale.sp(18)
+            font.pixelSize: ScreenScale.textSize(18, 20)
             font.weight: Font.Bold
         }
         CustomCupertinoButton {

@@ -71,7 +71,7 @@ Rectangle {
                     Layout.fillWidth: true
                     text: Tr.t("continue_watching")
                     color: Theme.color("greyTextColor")
-                    font.pixelSize: card.wideLayout ? ScreenScale.sp(12) : ScreenScale.sp(15)
+                    font.pixelSize: ScreenScale.textSize(15, 12)
                     horizontalAlignment: Text.AlignLeft
                 }
                 Label {
@@ -79,7 +79,7 @@ Rectangle {
                     Layout.fillWidth: true
                     text: card.title
                     color: Theme.color("titleTextColor")
-                    font.pixelSize: card.wideLayout ? ScreenScale.sp(12) : ScreenScale.sp(15)
+                    font.pixelSize: ScreenScale.textSize(15, 12)
                     font.weight: Font.Bold
                     wrapMode: Text.Wrap
                     maximumLineCount: 2

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Velo
 
 // Shows WaitingDialog: a modal box with a title over a spinner that tapping outside does not
@@ -7,7 +8,7 @@ import Velo
 Popup {
     id: popup
     objectName: "waitingDialog"
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     anchors.centerIn: parent
     modal: true
     closePolicy: Popup.NoAutoClose

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/Log.h"
+#include "Log.h"
 
 #include <QString>
 #include <QVariantMap>

@@ -1,8 +1,8 @@
 #include "YoutubeFileName.h"
 
+#include "AppError.h"
+#include "Log.h"
 #include "SanitizeFileName.h"
-#include "core/AppError.h"
-#include "core/Log.h"
 
 #include <QStringDecoder>
 

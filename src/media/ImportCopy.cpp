@@ -1,7 +1,7 @@
 #include "ImportCopy.h"
 
+#include "AppError.h"
 #include "FreeFileName.h"
-#include "core/AppError.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "YoutubeLink.h"
 
-#include "core/AppConfig.h"
-#include "player/YouTubeContentUrl.h"
+#include "AppConfig.h"
+#include "YouTubeContentUrl.h"
 
 namespace YoutubeLink {
 

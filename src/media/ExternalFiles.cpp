@@ -1,8 +1,8 @@
 #include "ExternalFiles.h"
 
 #include "MediaImport.h"
-#include "shell/NavigationManager.h"
-#include "shell/ThemeCubit.h"
+#include "NavigationManager.h"
+#include "ThemeCubit.h"
 
 #include <QDir>
 #include <QQmlEngine>

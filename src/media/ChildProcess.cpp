@@ -1,6 +1,6 @@
 #include "ChildProcess.h"
 
-#include "core/AppError.h"
+#include "AppError.h"
 
 #include <QProcess>
 #include <qcoro/qcorosignal.h>

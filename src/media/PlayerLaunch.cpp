@@ -1,6 +1,6 @@
 #include "PlayerLaunch.h"
 
-#include "shell/NavigationManager.h"
+#include "NavigationManager.h"
 
 #include <QUrl>
 #include <QVariantMap>

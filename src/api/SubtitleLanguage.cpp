@@ -1,6 +1,6 @@
 #include "SubtitleLanguage.h"
 
-#include "api/JsonReading.h"
+#include "JsonReading.h"
 
 using namespace JsonReading;
 
