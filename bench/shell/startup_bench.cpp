@@ -1,10 +1,13 @@
-// Cold start of velo to Home's first frame, and its peak memory, against the smallest Qt Quick
+// Start-up of velo to Home's first frame, and its peak memory, against the smallest Qt Quick
 // window program (the floor: an empty window), measured in one run. The same window with one text
 // and one rounded rectangle is measured too, to show what drawing anything costs on this machine's
-// renderer. Each program is started `runs` times, in turn, with a fresh HOME (velo's first start),
-// and reports the CLOCK_MONOTONIC time of its first frame; peak resident memory comes from wait4.
+// renderer. Each program reports the CLOCK_MONOTONIC time of its first frame; peak resident memory
+// comes from wait4. Two kinds of start, taken in turn:
+// - warm: the same user starting again (one home kept for all runs, caches filled by a first
+// start);
+// - cold: a first start, with a fresh home each time.
 //
-//   xvfb-run -a build/release/bench/shell_startup_bench [runs]
+//   xvfb-run -a build/dev/bench/shell_startup_bench [runs]
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,11 +33,19 @@ long long monotonicNs() {
     return static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
 }
 
-// Runs `program` once; false when it failed or printed no frame time.
-bool runOnce(const char* program, const char* argument, Sample& sample) {
+std::string makeHome() {
     char home[] = "/tmp/velo-bench-XXXXXX";
-    if (!mkdtemp(home))
-        return false;
+    return mkdtemp(home) ? std::string(home) : std::string();
+}
+
+void removeHome(const std::string& home) {
+    const std::string cleanup = "rm -rf '" + home + "'";
+    if (std::system(cleanup.c_str()) != 0)
+        std::fprintf(stderr, "could not remove %s\n", home.c_str());
+}
+
+// Runs `program` once with `home` as its HOME; false when it failed or printed no frame time.
+bool runOnce(const char* program, const char* argument, const std::string& home, Sample& sample) {
     int out[2];
     if (pipe(out) != 0)
         return false;
@@ -44,7 +55,7 @@ bool runOnce(const char* program, const char* argument, Sample& sample) {
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);
-        setenv("HOME", home, 1);
+        setenv("HOME", home.c_str(), 1);
         setenv("VELO_PRINT_HOME_FRAME_AND_QUIT", "1", 1);
         execl(program, program, argument, static_cast<char*>(nullptr));
         _exit(127);
@@ -59,9 +70,6 @@ bool runOnce(const char* program, const char* argument, Sample& sample) {
     int status = 0;
     rusage usage{};
     wait4(child, &status, 0, &usage);
-    std::string cleanup = std::string("rm -rf '") + home + "'";
-    if (std::system(cleanup.c_str()) != 0)
-        std::fprintf(stderr, "could not remove %s\n", home);
 
     const auto mark = text.find("home-frame-ns ");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || mark == std::string::npos)
@@ -78,6 +86,20 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
 
+struct Series {
+    std::vector<double> times;
+    std::vector<double> peaks;
+
+    double time() const { return median(times); }
+    double peak() const { return median(peaks); }
+};
+
+void print(const char* name, const char* kind, const Series& series) {
+    std::printf("%-20s %-5s first frame %7.1f ms (%6.1f .. %6.1f)   peak RSS %6.1f MiB\n", name,
+                kind, series.time(), *std::min_element(series.times.begin(), series.times.end()),
+                *std::max_element(series.times.begin(), series.times.end()), series.peak());
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -91,33 +113,55 @@ int main(int argc, char* argv[]) {
     const char* programs[count] = {FLOOR_BINARY, FLOOR_BINARY, VELO_BINARY};
     const char* arguments[count] = {nullptr, "--text", nullptr};
     const char* names[count] = {"floor: empty window", "window with a text", "velo: Home"};
-    std::vector<double> times[count];
-    std::vector<double> peaks[count];
-    // One warm-up of each fills the file cache, so both are measured alike.
+    std::string warmHomes[count];
+    Series warm[count];
+    Series cold[count];
+    for (int which = 0; which < count; ++which) {
+        warmHomes[which] = makeHome();
+        if (warmHomes[which].empty())
+            return 1;
+    }
+    // Round -1 is each program's first start in its warm home; it also fills the file cache, so
+    // every program is measured alike.
     for (int round = -1; round < runs; ++round) {
         for (int which = 0; which < count; ++which) {
             Sample sample;
-            if (!runOnce(programs[which], arguments[which], sample)) {
+            if (!runOnce(programs[which], arguments[which], warmHomes[which], sample)) {
                 std::fprintf(stderr, "%s failed\n", programs[which]);
                 return 1;
             }
             if (round < 0)
                 continue;
-            times[which].push_back(sample.startMs);
-            peaks[which].push_back(sample.peakMiB);
+            warm[which].times.push_back(sample.startMs);
+            warm[which].peaks.push_back(sample.peakMiB);
+
+            const std::string fresh = makeHome();
+            const bool started =
+                !fresh.empty() && runOnce(programs[which], arguments[which], fresh, sample);
+            removeHome(fresh);
+            if (!started) {
+                std::fprintf(stderr, "%s failed on a first start\n", programs[which]);
+                return 1;
+            }
+            cold[which].times.push_back(sample.startMs);
+            cold[which].peaks.push_back(sample.peakMiB);
         }
     }
+    for (const std::string& home : warmHomes)
+        removeHome(home);
+
     std::printf("%d runs each (median, min .. max)\n", runs);
     for (int which = 0; which < count; ++which) {
-        std::printf(
-            "%-24s first frame %7.1f ms (%6.1f .. %6.1f)   peak RSS %6.1f MiB\n", names[which],
-            median(times[which]), *std::min_element(times[which].begin(), times[which].end()),
-            *std::max_element(times[which].begin(), times[which].end()), median(peaks[which]));
+        print(names[which], "warm", warm[which]);
+        print(names[which], "cold", cold[which]);
     }
-    std::printf("velo against the floor: time %.2fx (target <= 1.5x), peak memory +%.1f MiB "
-                "(target <= 40 MiB)\n",
-                median(times[2]) / median(times[0]), median(peaks[2]) - median(peaks[0]));
-    std::printf("velo against the window with a text: time %.2fx, peak memory +%.1f MiB\n",
-                median(times[2]) / median(times[1]), median(peaks[2]) - median(peaks[1]));
+    std::printf("velo warm against the floor warm: time %.2fx (target <= 1.3x), peak memory "
+                "+%.1f MiB (target <= 40 MiB)\n",
+                warm[2].time() / warm[0].time(), warm[2].peak() - warm[0].peak());
+    std::printf("velo cold against the floor cold: time %.2fx, peak memory +%.1f MiB\n",
+                cold[2].time() / cold[0].time(), cold[2].peak() - cold[0].peak());
+    std::printf("velo warm against the window with a text warm: time %.2fx, peak memory "
+                "+%.1f MiB\n",
+                warm[2].time() / warm[1].time(), warm[2].peak() - warm[1].peak());
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "MpvCore.h"
 
+#include "MpvLibrary.h"
 #include "PlaybackError.h"
 
 #include <clocale>
@@ -8,41 +9,42 @@
 std::shared_ptr<MpvCore> MpvCore::create(const QVariantMap& options) {
     // libmpv parses numbers with the C locale and refuses to start under any other.
     std::setlocale(LC_NUMERIC, "C");
-    mpv_handle* handle = mpv_create();
+    mpv_handle* handle = libmpv().create();
     if (!handle)
         throw PlaybackError(QStringLiteral("The media engine could not be created"));
     std::shared_ptr<MpvCore> core(new MpvCore(handle));
     for (auto it = options.cbegin(); it != options.cend(); ++it) {
-        const int status = mpv_set_option_string(handle, it.key().toUtf8().constData(),
-                                                 it.value().toString().toUtf8().constData());
+        const int status = libmpv().setOptionString(handle, it.key().toUtf8().constData(),
+                                                    it.value().toString().toUtf8().constData());
         if (status < 0)
-            throw PlaybackError(QStringLiteral("The media engine rejected the option %1: %2")
-                                    .arg(it.key(), QString::fromUtf8(mpv_error_string(status))));
+            throw PlaybackError(
+                QStringLiteral("The media engine rejected the option %1: %2")
+                    .arg(it.key(), QString::fromUtf8(libmpv().errorString(status))));
     }
-    const int status = mpv_initialize(handle);
+    const int status = libmpv().initialize(handle);
     if (status < 0)
         throw PlaybackError(QStringLiteral("The media engine could not start: ") +
-                            QString::fromUtf8(mpv_error_string(status)));
+                            QString::fromUtf8(libmpv().errorString(status)));
     return core;
 }
 
 MpvCore::MpvCore(mpv_handle* handle) : _handle(handle) {}
 
 MpvCore::~MpvCore() {
-    mpv_set_wakeup_callback(_handle, nullptr, nullptr);
+    libmpv().setWakeupCallback(_handle, nullptr, nullptr);
     if (_wakeup)
         _wakeup->clear();
-    mpv_terminate_destroy(_handle);
+    libmpv().terminateDestroy(_handle);
 }
 
 void MpvCore::setWakeupTarget(QObject* target, std::function<void()> drain) {
-    mpv_set_wakeup_callback(_handle, nullptr, nullptr);
+    libmpv().setWakeupCallback(_handle, nullptr, nullptr);
     if (_wakeup)
         _wakeup->clear();
     if (!target)
         return;
     _wakeup = std::make_unique<QueuedNotifier>(target, std::move(drain));
-    mpv_set_wakeup_callback(_handle, &QueuedNotifier::forward, _wakeup.get());
+    libmpv().setWakeupCallback(_handle, &QueuedNotifier::forward, _wakeup.get());
 }
 
 void MpvCore::commandAsync(const QStringList& arguments, quint64 replyId) {
@@ -54,23 +56,23 @@ void MpvCore::commandAsync(const QStringList& arguments, quint64 replyId) {
     for (const QByteArray& argument : utf8)
         argv.push_back(argument.constData());
     argv.push_back(nullptr);
-    mpv_command_async(_handle, replyId, argv.data());
+    libmpv().commandAsync(_handle, replyId, argv.data());
 }
 
 void MpvCore::setPropertyAsync(const char* name, bool value, quint64 replyId) {
     int flag = value ? 1 : 0;
-    mpv_set_property_async(_handle, replyId, name, MPV_FORMAT_FLAG, &flag);
+    libmpv().setPropertyAsync(_handle, replyId, name, MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvCore::setPropertyAsync(const char* name, double value, quint64 replyId) {
-    mpv_set_property_async(_handle, replyId, name, MPV_FORMAT_DOUBLE, &value);
+    libmpv().setPropertyAsync(_handle, replyId, name, MPV_FORMAT_DOUBLE, &value);
 }
 
 void MpvCore::observe(const char* name, mpv_format format) {
-    mpv_observe_property(_handle, 0, name, format);
+    libmpv().observeProperty(_handle, 0, name, format);
 }
 
 qint64 MpvCore::intProperty(const char* name, qint64 fallback) const {
     int64_t value = 0;
-    return mpv_get_property(_handle, name, MPV_FORMAT_INT64, &value) >= 0 ? value : fallback;
+    return libmpv().getProperty(_handle, name, MPV_FORMAT_INT64, &value) >= 0 ? value : fallback;
 }

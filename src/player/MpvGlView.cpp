@@ -1,6 +1,7 @@
 #include "MpvGlView.h"
 
 #include "MpvCore.h"
+#include "MpvLibrary.h"
 #include "VideoPlaybackComponent.h"
 
 #include <QGuiApplication>
@@ -35,8 +36,8 @@ class MpvGlRenderer : public QQuickFramebufferObject::Renderer {
 public:
     ~MpvGlRenderer() override {
         if (_context) {
-            mpv_render_context_set_update_callback(_context, nullptr, nullptr);
-            mpv_render_context_free(_context);
+            libmpv().renderContextSetUpdateCallback(_context, nullptr, nullptr);
+            libmpv().renderContextFree(_context);
         }
     }
 
@@ -59,16 +60,16 @@ public:
                                              {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit}};
         addDisplay(params);
         params.push_back({MPV_RENDER_PARAM_INVALID, nullptr});
-        const int status = mpv_render_context_create(&_context, _core->handle(), params.data());
+        const int status = libmpv().renderContextCreate(&_context, _core->handle(), params.data());
         if (status < 0) {
             _context = nullptr;
             _failed = true;
             view->setFailure(QStringLiteral("The OpenGL video renderer could not start: ") +
-                             QString::fromUtf8(mpv_error_string(status)));
+                             QString::fromUtf8(libmpv().errorString(status)));
             view->failedNotifier()->notify();
             return;
         }
-        mpv_render_context_set_update_callback(_context, &QueuedNotifier::forward, _update.get());
+        libmpv().renderContextSetUpdateCallback(_context, &QueuedNotifier::forward, _update.get());
         view->createdNotifier()->notify();
     }
 
@@ -82,10 +83,10 @@ public:
         mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
                                      {MPV_RENDER_PARAM_FLIP_Y, &flipY},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
-        const int status = mpv_render_context_render(_context, params);
+        const int status = libmpv().renderContextRender(_context, params);
         if (status < 0)
             _renderError = QStringLiteral("The video frame could not be drawn: ") +
-                           QString::fromUtf8(mpv_error_string(status));
+                           QString::fromUtf8(libmpv().errorString(status));
     }
 
 private:

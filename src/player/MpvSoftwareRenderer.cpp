@@ -1,5 +1,6 @@
 #include "MpvSoftwareRenderer.h"
 
+#include "MpvLibrary.h"
 #include "PlaybackError.h"
 
 MpvSoftwareRenderer::MpvSoftwareRenderer(std::shared_ptr<MpvCore> core, QObject* target,
@@ -8,23 +9,23 @@ MpvSoftwareRenderer::MpvSoftwareRenderer(std::shared_ptr<MpvCore> core, QObject*
     char apiType[] = MPV_RENDER_API_TYPE_SW;
     mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, apiType},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
-    const int status = mpv_render_context_create(&_context, _core->handle(), params);
+    const int status = libmpv().renderContextCreate(&_context, _core->handle(), params);
     if (status < 0)
         throw PlaybackError(QStringLiteral("The software video renderer could not start: ") +
-                            QString::fromUtf8(mpv_error_string(status)));
-    mpv_render_context_set_update_callback(_context, &QueuedNotifier::forward, _update.get());
+                            QString::fromUtf8(libmpv().errorString(status)));
+    libmpv().renderContextSetUpdateCallback(_context, &QueuedNotifier::forward, _update.get());
 }
 
 MpvSoftwareRenderer::~MpvSoftwareRenderer() {
-    mpv_render_context_set_update_callback(_context, nullptr, nullptr);
+    libmpv().renderContextSetUpdateCallback(_context, nullptr, nullptr);
     _update->clear();
-    mpv_render_context_free(_context);
+    libmpv().renderContextFree(_context);
 }
 
 bool MpvSoftwareRenderer::renderIfNeeded(QSize videoSize) {
     // Until the frame size is known the pending frame is left unclaimed: reading the update flag
     // consumes it, and a paused engine would not announce the frame again.
-    if (videoSize.isEmpty() || !(mpv_render_context_update(_context) & MPV_RENDER_UPDATE_FRAME))
+    if (videoSize.isEmpty() || !(libmpv().renderContextUpdate(_context) & MPV_RENDER_UPDATE_FRAME))
         return false;
     if (_frame.size() != videoSize)
         _frame = QImage(videoSize, QImage::Format_RGB32);
@@ -36,9 +37,9 @@ bool MpvSoftwareRenderer::renderIfNeeded(QSize videoSize) {
                                  {MPV_RENDER_PARAM_SW_STRIDE, &stride},
                                  {MPV_RENDER_PARAM_SW_POINTER, _frame.bits()},
                                  {MPV_RENDER_PARAM_INVALID, nullptr}};
-    const int status = mpv_render_context_render(_context, params);
+    const int status = libmpv().renderContextRender(_context, params);
     if (status < 0)
         throw PlaybackError(QStringLiteral("The video frame could not be drawn: ") +
-                            QString::fromUtf8(mpv_error_string(status)));
+                            QString::fromUtf8(libmpv().errorString(status)));
     return true;
 }

@@ -1,6 +1,7 @@
 #include "VideoPlaybackComponent.h"
 
 #include "MpvCore.h"
+#include "MpvLibrary.h"
 #include "MpvSoftwareRenderer.h"
 #include "PlaybackError.h"
 #include "Timing.h"
@@ -151,8 +152,8 @@ QCoro::Task<void> VideoPlaybackComponent::initialize() {
         break;
     case Output::Software:
         try {
-            mpv_set_property_string(_core->handle(), "video-timing-offset", "0");
-            mpv_set_property_string(_core->handle(), "video-rotate", "no");
+            libmpv().setPropertyString(_core->handle(), "video-timing-offset", "0");
+            libmpv().setPropertyString(_core->handle(), "video-rotate", "no");
             _softwareRenderer = std::make_unique<MpvSoftwareRenderer>(
                 _core, this, [this] { renderSoftwareFrame(); });
         } catch (...) {
@@ -164,8 +165,8 @@ QCoro::Task<void> VideoPlaybackComponent::initialize() {
         break;
     case Output::None:
         // Decoded frames are dropped: measuring a file draws nothing, nor turns it.
-        mpv_set_property_string(_core->handle(), "vo", "null");
-        mpv_set_property_string(_core->handle(), "video-rotate", "no");
+        libmpv().setPropertyString(_core->handle(), "vo", "null");
+        libmpv().setPropertyString(_core->handle(), "video-rotate", "no");
         startLoading();
         break;
     }
@@ -227,7 +228,7 @@ void VideoPlaybackComponent::settleOpening(std::optional<QString> error) {
 
 void VideoPlaybackComponent::drainEvents() {
     while (_core) {
-        mpv_event* event = mpv_wait_event(_core->handle(), 0);
+        mpv_event* event = libmpv().waitEvent(_core->handle(), 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
         handleEvent(*event);
@@ -241,8 +242,8 @@ void VideoPlaybackComponent::handleEvent(const mpv_event& event) {
             _stage = Stage::WaitingForVideo;
             // Asked, not read: a read waits while the engine builds its video chain. The track's
             // own rotation is read because the software output switches the engine's off.
-            mpv_get_property_async(_core->handle(), nextReplyId(MpvRequest::VideoTrack),
-                                   "current-tracks/video", MPV_FORMAT_NODE);
+            libmpv().getPropertyAsync(_core->handle(), nextReplyId(MpvRequest::VideoTrack),
+                                      "current-tracks/video", MPV_FORMAT_NODE);
         }
         break;
     case MPV_EVENT_GET_PROPERTY_REPLY:
@@ -253,7 +254,7 @@ void VideoPlaybackComponent::handleEvent(const mpv_event& event) {
         const auto* end = static_cast<mpv_event_end_file*>(event.data);
         if (end->reason != MPV_END_FILE_REASON_ERROR)
             break;
-        const QString description = QString::fromUtf8(mpv_error_string(end->error));
+        const QString description = QString::fromUtf8(libmpv().errorString(end->error));
         if (_stage == Stage::Loading || _stage == Stage::WaitingForVideo) {
             settleOpening(QStringLiteral("Cannot open media file: ") + description);
         } else {

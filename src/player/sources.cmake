@@ -8,6 +8,7 @@ list(APPEND VELO_SOURCES
     player/CaptionStorage.cpp player/CaptionStorage.h
     player/CaptionsAnswer.cpp player/CaptionsAnswer.h
     player/MpvCore.cpp player/MpvCore.h
+    player/MpvLibrary.cpp player/MpvLibrary.h
     player/MpvRequest.h
     player/MpvGlView.cpp player/MpvGlView.h
     player/MpvSoftwareRenderer.cpp player/MpvSoftwareRenderer.h

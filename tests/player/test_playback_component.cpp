@@ -4,14 +4,38 @@
 #include "VideoPlaybackComponent.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
+
+#if defined(Q_OS_LINUX)
+namespace {
+
+bool libmpvMapped() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libmpv.so");
+}
+
+} // namespace
+#endif
 
 class TestPlaybackComponent : public QObject {
     Q_OBJECT
 
 private slots:
     void initTestCase() { registerHeadlessBackend(); }
+
+    // Runs first: nothing before it has opened a file in this process.
+    void theEngineLoadsWithTheFirstOpening() {
+#if defined(Q_OS_LINUX)
+        VideoPlaybackComponent player(_clips.clip(4));
+        QVERIFY(!libmpvMapped());
+        QCOMPARE(errorOf(player.initialize()), QString());
+        QVERIFY(libmpvMapped());
+#else
+        QSKIP("reads the process's mappings from /proc");
+#endif
+    }
 
     void createdInstanceReadsEmpty() {
         VideoPlaybackComponent player(_clips.clip(4));
