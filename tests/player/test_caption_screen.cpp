@@ -1,6 +1,6 @@
 #include "CaptionStorage.h"
 #include "MediaClips.h"
-#include "NavigationManager.h"
+#include "PlayerScreenHost.h"
 #include "PlayerTestSupport.h"
 #include "PreferencesStore.h"
 #include "Timing.h"
@@ -12,10 +12,7 @@
 #include "support/fake_service/FakeMediaService.h"
 
 #include <QFile>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -27,7 +24,6 @@ Q_IMPORT_QML_PLUGIN(VeloPlugin)
 // resumed.
 namespace {
 
-const QUrl screenUrl(QStringLiteral("qrc:/Velo/qml/player/VideoPlayerScreen.qml"));
 const QByteArray captionsPath("/v2/captions");
 
 QByteArray cue(int index) {
@@ -52,31 +48,9 @@ class TestCaptionScreen : public QObject {
     TempHome _home;
     FakeMediaService _service;
     MediaClips _clips;
-    QQmlEngine _engine;
-    std::unique_ptr<QObject> _root;
-    QQuickWindow* _window = nullptr;
-    QObject* _stack = nullptr;
+    PlayerScreenHost _host;
 
-    int depth() const { return _stack->property("depth").toInt(); }
-
-    QQuickItem* item(const QString& name) const { return _root->findChild<QQuickItem*>(name); }
-
-    VideoPlayerScreenState* open(const QString& path) {
-        NavigationManager::instance().pushScreen(
-            screenUrl, {{"title", "Sine clip"}, {"path", path}, {"contentUrl", "local/" + path}});
-        if (!QTest::qWaitFor([&] { return depth() == 2; }, 5000))
-            return nullptr;
-        return qvariant_cast<QQuickItem*>(_stack->property("currentItem"))
-            ->findChild<VideoPlayerScreenState*>(QStringLiteral("screenState"));
-    }
-
-    void click(const QString& name) {
-        QQuickItem* target = item(name);
-        QVERIFY2(target, qPrintable(name));
-        QTest::mouseClick(
-            _window, Qt::LeftButton, {},
-            target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-    }
+    QQuickItem* item(const QString& name) const { return _host.item(name); }
 
     // The banners' visibility over time, as "generating", "revising+complete", "" ...
     void recordBanners() {
@@ -101,32 +75,8 @@ private slots:
         QVERIFY(_service.listen());
         _service.useForAllServices();
         registerHeadlessBackend();
-        _engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent host(&_engine);
-        host.setData(R"(
-import QtQuick
-import QtQuick.Controls.Basic
-import Velo
-ApplicationWindow {
-    width: 800; height: 600; visible: true
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        initialItem: Item {}
-    }
-    Connections {
-        target: NavigationManager
-        function onPushRequested(screen, properties) { stack.push(screen, properties, StackView.Immediate) }
-        function onPopRequested() { if (stack.depth > 1) stack.pop(StackView.Immediate) }
-    }
-})",
-                     QUrl());
-        _root.reset(host.create());
-        QVERIFY2(_root, qPrintable(host.errorString()));
-        _window = qobject_cast<QQuickWindow*>(_root.get());
-        QVERIFY(QTest::qWaitForWindowExposed(_window));
-        _stack = _root->findChild<QObject*>(QStringLiteral("stack"));
+        const QString error = _host.show();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
     void cleanupTestCase() { Timing::setScale(1.0); }
@@ -147,10 +97,14 @@ ApplicationWindow {
                             answer("100", cue(1) + ", " + cue(2) + ", " + cue(3), false));
         _service.setReply(captionsPath,
                           answer("100", cue(1) + ", " + cue(2) + ", " + cue(3), true));
+        PreferencesStore::instance().setStringList(
+            "subtitle_languages",
+            {R"({"language_code":"en","language_name_en":"English",)"
+             R"("language_name_local":"English","selected":false,"isCaption":false})"});
         Timing::setScale(20);
         StdoutCapture log;
 
-        VideoPlayerScreenState* state = open(clip);
+        VideoPlayerScreenState* state = _host.open(clip, {{"title", "Sine clip"}});
         QVERIFY(state);
         QTRY_VERIFY_WITH_TIMEOUT(state->controller() && state->controller()->isPlaying(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!state->fileHash().isEmpty(), 10000);
@@ -160,18 +114,24 @@ ApplicationWindow {
         // The subtitles icon asks for the menu with the current language ("Off").
         QSignalSpy menu(job, &CaptionJob::languageMenuRequested);
         state->_showControls();
-        click(QStringLiteral("subtitlesIcon"));
+        _host.click(QStringLiteral("subtitlesIcon"));
         QCOMPARE(menu.size(), 1);
         QCOMPARE(menu[0][0].toMap().value("language_code"), QVariant("off"));
         // Closing the menu without a new choice changes nothing.
-        auto* dialog = _root->findChild<QObject*>(QStringLiteral("subtitleDialog"));
+        auto* dialog = _host.root()->findChild<QObject*>(QStringLiteral("subtitleDialog"));
         QTRY_VERIFY(dialog->property("opened").toBool());
         QMetaObject::invokeMethod(dialog, "close");
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QVERIFY(!job->subtitlesEnabled());
-        job->languageChosen(QVariantMap{{"language_code", "en"},
-                                        {"language_name_en", "English"},
-                                        {"language_name_local", "English"}});
+        // A tap on a language row, then the close icon, starts the job for that language.
+        state->_showControls();
+        _host.click(QStringLiteral("subtitlesIcon"));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QTRY_VERIFY(item(QStringLiteral("subtitleRow_en")));
+        _host.click(QStringLiteral("subtitleRow_en"));
+        _host.click(QStringLiteral("subtitleDialogClose"));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QTRY_VERIFY(job->subtitlesEnabled());
 
         QVERIFY(!state->controller()->isPlaying());
         QQuickItem* generating = item(QStringLiteral("generatingBanner"));
@@ -180,7 +140,8 @@ ApplicationWindow {
         state->_showControls();
         state->_cancelHideTimer();
         QTRY_COMPARE(generating->y(), 80.0);
-        QCOMPARE(generating->mapToScene({generating->width(), 0}).x(), _window->width() - 20.0);
+        QCOMPARE(generating->mapToScene({generating->width(), 0}).x(),
+                 _host.window()->width() - 20.0);
         state->_hideControls();
         QTRY_COMPARE(generating->y(), 40.0);
 
@@ -207,8 +168,9 @@ ApplicationWindow {
         // closing it resumes the video.
         state->controller()->play();
         state->_showControls();
-        click(QStringLiteral("captionSizeIcon"));
-        auto* appearance = _root->findChild<QObject*>(QStringLiteral("subtitleSettingsDialog"));
+        _host.click(QStringLiteral("captionSizeIcon"));
+        auto* appearance =
+            _host.root()->findChild<QObject*>(QStringLiteral("subtitleSettingsDialog"));
         QTRY_VERIFY(appearance->property("opened").toBool());
         QVERIFY(!state->controller()->isPlaying());
         QMetaObject::invokeMethod(appearance, "sizeChosen", Q_ARG(double, 24.0));
@@ -231,8 +193,7 @@ ApplicationWindow {
                                            "2\n00:00:02,000 --> 00:00:03,000\nLine 2\n\n"
                                            "3\n00:00:03,000 --> 00:00:04,000\nLine 3\n\n"));
 
-        NavigationManager::instance().popScreen();
-        QTRY_COMPARE(depth(), 1);
+        QVERIFY(_host.leave());
         QVERIFY(log.lines().contains("Captions are now indexed. Stopping polling."));
     }
 };

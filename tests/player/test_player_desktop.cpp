@@ -1,14 +1,12 @@
 // The player screen as a desktop player: its keys, wheel, fullscreen and remembered volume and
 // speed, driven on a real screen in an offscreen window.
 #include "MediaClips.h"
-#include "NavigationManager.h"
+#include "PlayerScreenHost.h"
 #include "PlayerTestSupport.h"
 #include "PreferencesStore.h"
-#include "VideoPlayerScreenState.h"
+#include "VideoPlaybackComponent.h"
 #include "support/TempHome.h"
 
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -17,8 +15,6 @@
 Q_IMPORT_QML_PLUGIN(VeloPlugin)
 
 namespace {
-
-const QUrl screenUrl(QStringLiteral("qrc:/Velo/qml/player/VideoPlayerScreen.qml"));
 
 bool near(QColor actual, QColor expected) {
     return qAbs(actual.red() - expected.red()) < 40 &&
@@ -33,78 +29,28 @@ class TestPlayerDesktop : public QObject {
 
     std::unique_ptr<TempHome> _home;
     MediaClips _clips;
-    QQmlEngine _engine;
-    std::unique_ptr<QObject> _root;
-    QQuickWindow* _window = nullptr;
-    QObject* _stack = nullptr;
+    PlayerScreenHost _host;
 
-    int depth() const { return _stack->property("depth").toInt(); }
+    VideoPlaybackComponent* player() const { return _host.player(); }
 
-    QQuickItem* screen() const {
-        return qvariant_cast<QQuickItem*>(_stack->property("currentItem"));
-    }
-
-    VideoPlaybackComponent* player() const {
-        auto* state = screen()->findChild<VideoPlayerScreenState*>(QStringLiteral("screenState"));
-        return state ? state->controller() : nullptr;
-    }
-
-    QObject* named(const QString& name) const { return screen()->findChild<QObject*>(name); }
-
-    bool openPlaying(const QString& path) {
-        NavigationManager::instance().pushScreen(
-            screenUrl, {{QStringLiteral("title"), QStringLiteral("A clip")},
-                        {QStringLiteral("path"), path},
-                        {QStringLiteral("contentUrl"), QStringLiteral("local/") + path}});
-        return QTest::qWaitFor([&] { return depth() == 2; }, 5000) &&
-               QTest::qWaitFor([&] { return player() && player()->isPlaying(); }, 10000);
-    }
-
-    bool leave() {
-        NavigationManager::instance().popScreen();
-        return QTest::qWaitFor([&] { return depth() == 1; }, 5000);
-    }
+    QObject* named(const QString& name) const { return _host.screen()->findChild<QObject*>(name); }
 
     void press(Qt::Key key, const QString& text = {}) {
         QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
         QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QCoreApplication::sendEvent(_window, &down);
-        QCoreApplication::sendEvent(_window, &up);
+        QCoreApplication::sendEvent(_host.window(), &down);
+        QCoreApplication::sendEvent(_host.window(), &up);
     }
 
-    bool fullscreen() const { return _window->visibility() == QWindow::FullScreen; }
+    bool fullscreen() const { return _host.window()->visibility() == QWindow::FullScreen; }
 
 private slots:
     void initTestCase() {
         qputenv("VELO_LANGUAGES_BASE_URL", "http://127.0.0.1:9");
         _home = std::make_unique<TempHome>();
         registerHeadlessBackend();
-        _engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent host(&_engine);
-        host.setData(R"(
-import QtQuick
-import QtQuick.Controls.Basic
-import Velo
-ApplicationWindow {
-    width: 800; height: 600; visible: true
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        initialItem: Item {}
-    }
-    Connections {
-        target: NavigationManager
-        function onPushRequested(screen, properties) { stack.push(screen, properties, StackView.Immediate) }
-        function onPopRequested() { if (stack.depth > 1) stack.pop(StackView.Immediate) }
-    }
-})",
-                     QUrl());
-        _root.reset(host.create());
-        QVERIFY2(_root, qPrintable(host.errorString()));
-        _window = qobject_cast<QQuickWindow*>(_root.get());
-        QVERIFY(QTest::qWaitForWindowExposed(_window));
-        _stack = _root->findChild<QObject*>(QStringLiteral("stack"));
+        const QString error = _host.show();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
     void init() {
@@ -113,9 +59,9 @@ ApplicationWindow {
     }
 
     void cleanup() {
-        if (depth() > 1)
-            QVERIFY(leave());
-        _window->showNormal();
+        if (_host.depth() > 1)
+            QVERIFY(_host.leave());
+        _host.window()->showNormal();
     }
 
     void seekKeys_data() {
@@ -137,7 +83,7 @@ ApplicationWindow {
         QFETCH(int, key);
         QFETCH(QString, text);
         QFETCH(qint64, expected);
-        QVERIFY(openPlaying(_clips.clip(20)));
+        QVERIFY(_host.openPlaying(_clips.clip(20)));
         press(Qt::Key_Space, QStringLiteral(" "));
         QVERIFY(!player()->isPlaying());
         player()->seekTo(10000);
@@ -146,7 +92,7 @@ ApplicationWindow {
     }
 
     void keysPlayPauseStepAndChangeSoundAndSpeed() {
-        QVERIFY(openPlaying(_clips.clip(20)));
+        QVERIFY(_host.openPlaying(_clips.clip(20)));
         press(Qt::Key_K, QStringLiteral("k"));
         QVERIFY(!player()->isPlaying());
         press(Qt::Key_Space, QStringLiteral(" "));
@@ -182,16 +128,16 @@ ApplicationWindow {
     }
 
     void wheelChangesTheVolume() {
-        QVERIFY(openPlaying(_clips.clip(20)));
-        const QPointF centre(_window->width() / 2.0, _window->height() / 2.0);
-        QWheelEvent down(centre, _window->mapToGlobal(centre), {}, QPoint(0, -120), Qt::NoButton,
-                         Qt::NoModifier, Qt::NoScrollPhase, false);
-        QCoreApplication::sendEvent(_window, &down);
+        QVERIFY(_host.openPlaying(_clips.clip(20)));
+        const QPointF centre(_host.window()->width() / 2.0, _host.window()->height() / 2.0);
+        QWheelEvent down(centre, _host.window()->mapToGlobal(centre), {}, QPoint(0, -120),
+                         Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(_host.window(), &down);
         QTRY_COMPARE(player()->volume(), 0.95);
     }
 
     void escapeLeavesFullscreenBeforeAskingToLeave() {
-        QVERIFY(openPlaying(_clips.clip(20)));
+        QVERIFY(_host.openPlaying(_clips.clip(20)));
         press(Qt::Key_F, QStringLiteral("f"));
         QTRY_VERIFY(fullscreen());
         press(Qt::Key_F11);
@@ -205,11 +151,11 @@ ApplicationWindow {
         QVERIFY(!dialog->property("opened").toBool());
         press(Qt::Key_Escape);
         QTRY_VERIFY(dialog->property("opened").toBool());
-        QCOMPARE(depth(), 2);
+        QCOMPARE(_host.depth(), 2);
     }
 
     void questionMarkShowsTheKeyList() {
-        QVERIFY(openPlaying(_clips.clip(20)));
+        QVERIFY(_host.openPlaying(_clips.clip(20)));
         QObject* list = named(QStringLiteral("keyList"));
         QVERIFY(!list->property("visible").toBool());
         press(Qt::Key_Question, QStringLiteral("?"));
@@ -221,19 +167,19 @@ ApplicationWindow {
     }
 
     void volumeMuteAndSpeedAreRememberedForTheNextScreen() {
-        QVERIFY(openPlaying(_clips.clip(20)));
+        QVERIFY(_host.openPlaying(_clips.clip(20)));
         press(Qt::Key_Down);
         press(Qt::Key_M, QStringLiteral("m"));
         press(Qt::Key_BracketRight, QStringLiteral("]"));
-        QVERIFY(leave());
+        QVERIFY(_host.leave());
 
-        QVERIFY(openPlaying(_clips.clip(20)));
+        QVERIFY(_host.openPlaying(_clips.clip(20)));
         QCOMPARE(player()->volume(), 0.95);
         QVERIFY(player()->isMuted());
         QCOMPARE(player()->speed(), 1.25);
         press(Qt::Key_M, QStringLiteral("m"));
         press(Qt::Key_Backspace);
-        QVERIFY(leave());
+        QVERIFY(_host.leave());
         QCOMPARE(PreferencesStore::instance().getString(QStringLiteral("player_muted")),
                  QStringLiteral("false"));
     }
@@ -243,16 +189,16 @@ ApplicationWindow {
             _clips.rotated(_clips.twoColourClip(QStringLiteral("red"), QStringLiteral("blue"), 3,
                                                 QStringLiteral("320x240")),
                            90);
-        QVERIFY(openPlaying(clip));
+        QVERIFY(_host.openPlaying(clip));
         QCOMPARE(player()->frameWidth(), 240);
         QCOMPARE(player()->frameHeight(), 320);
-        QQuickItem* area = screen()->findChild<QQuickItem*>(QStringLiteral("videoArea"));
+        QQuickItem* area = _host.item(QStringLiteral("videoArea"));
         QVERIFY(area->height() > area->width());
         // Turned a quarter to the left, as the tag asks: the red top now lies on the left.
         const QRectF box = area->mapRectToScene(area->boundingRect());
         QImage shot;
         QTRY_VERIFY_WITH_TIMEOUT(
-            (shot = _window->grabWindow(),
+            (shot = _host.window()->grabWindow(),
              near(shot.pixelColor(int(box.left() + box.width() / 4), int(box.center().y())),
                   Qt::red)),
             10000);

@@ -3,17 +3,13 @@
 // serves the freedesktop ScreenSaver interface on that private bus and records the calls; run
 // without a bus, playback goes on and the missing bus is logged.
 #include "MediaClips.h"
-#include "NavigationManager.h"
+#include "PlayerScreenHost.h"
 #include "PlayerTestSupport.h"
-#include "VideoPlayerScreenState.h"
+#include "VideoPlaybackComponent.h"
 #include "support/StdoutCapture.h"
 #include "support/TempHome.h"
 
 #include <QDBusConnection>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickItem>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -42,49 +38,16 @@ class TestScreenSaver : public QObject {
 
     std::unique_ptr<TempHome> _home;
     MediaClips _clips;
-    QQmlEngine _engine;
-    std::unique_ptr<QObject> _root;
-    QObject* _stack = nullptr;
+    PlayerScreenHost _host;
     bool _bus = qEnvironmentVariableIntValue("VELO_TEST_SESSION_BUS") == 1;
-
-    int depth() const { return _stack->property("depth").toInt(); }
-
-    VideoPlaybackComponent* player() const {
-        auto* screen = qvariant_cast<QQuickItem*>(_stack->property("currentItem"));
-        auto* state = screen->findChild<VideoPlayerScreenState*>(QStringLiteral("screenState"));
-        return state ? state->controller() : nullptr;
-    }
 
 private slots:
     void initTestCase() {
         qputenv("VELO_LANGUAGES_BASE_URL", "http://127.0.0.1:9");
         _home = std::make_unique<TempHome>();
         registerHeadlessBackend();
-        _engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent host(&_engine);
-        host.setData(R"(
-import QtQuick
-import QtQuick.Controls.Basic
-import Velo
-ApplicationWindow {
-    width: 640; height: 480; visible: true
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        initialItem: Item {}
-    }
-    Connections {
-        target: NavigationManager
-        function onPushRequested(screen, properties) { stack.push(screen, properties, StackView.Immediate) }
-        function onPopRequested() { if (stack.depth > 1) stack.pop(StackView.Immediate) }
-    }
-})",
-                     QUrl());
-        _root.reset(host.create());
-        QVERIFY2(_root, qPrintable(host.errorString()));
-        QVERIFY(QTest::qWaitForWindowExposed(qobject_cast<QQuickWindow*>(_root.get())));
-        _stack = _root->findChild<QObject*>(QStringLiteral("stack"));
+        const QString error = _host.show(640, 480);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
     }
 
     void playingHoldsTheScreenSaverOffUntilPauseAndLeave() {
@@ -98,28 +61,22 @@ ApplicationWindow {
         }
         StdoutCapture capture;
         const QString clip = _clips.clip(20);
-        NavigationManager::instance().pushScreen(
-            QUrl(QStringLiteral("qrc:/Velo/qml/player/VideoPlayerScreen.qml")),
-            {{QStringLiteral("title"), QStringLiteral("A clip")},
-             {QStringLiteral("path"), clip},
-             {QStringLiteral("contentUrl"), QStringLiteral("local/") + clip}});
-        QTRY_VERIFY_WITH_TIMEOUT(depth() == 2 && player() && player()->isPlaying(), 10000);
+        QVERIFY(_host.openPlaying(clip));
         if (!_bus) {
             QTRY_VERIFY(capture.lines().contains(
                 QStringLiteral("Screen saver not held off: no session bus")));
-            QTRY_VERIFY_WITH_TIMEOUT(player()->position() >= 500, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(_host.player()->position() >= 500, 10000);
             return;
         }
         QTRY_COMPARE(screenSaver.calls, QStringList{"Inhibit Velo -> 7"});
 
-        player()->pause();
+        _host.player()->pause();
         QTRY_COMPARE(screenSaver.calls, (QStringList{"Inhibit Velo -> 7", "UnInhibit 7"}));
-        player()->play();
+        _host.player()->play();
         QTRY_COMPARE(screenSaver.calls.size(), 3);
         QCOMPARE(screenSaver.calls.last(), QStringLiteral("Inhibit Velo -> 8"));
 
-        NavigationManager::instance().popScreen();
-        QTRY_COMPARE(depth(), 1);
+        QVERIFY(_host.leave());
         QTRY_COMPARE(screenSaver.calls.size(), 4);
         QCOMPARE(screenSaver.calls.last(), QStringLiteral("UnInhibit 8"));
     }

@@ -1,5 +1,5 @@
 #include "MediaClips.h"
-#include "NavigationManager.h"
+#include "PlayerScreenHost.h"
 #include "PlayerTestSupport.h"
 #include "SnackBarHelper.h"
 #include "Timing.h"
@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -22,8 +21,6 @@
 Q_IMPORT_QML_PLUGIN(VeloPlugin)
 
 namespace {
-
-const QUrl screenUrl(QStringLiteral("qrc:/Velo/qml/player/VideoPlayerScreen.qml"));
 
 VideoHistoryDatabaseHelper& database() {
     return VideoHistoryDatabaseHelper::instance();
@@ -48,22 +45,12 @@ class TestVideoPlayerScreen : public QObject {
 
     std::unique_ptr<TempHome> _home;
     MediaClips _clips;
-    QQmlEngine _engine;
-    std::unique_ptr<QObject> _root;
+    PlayerScreenHost _host;
     QQuickWindow* _window = nullptr;
-    QObject* _stack = nullptr;
 
-    int depth() const { return _stack->property("depth").toInt(); }
-
-    QQuickItem* screen() const {
-        return qvariant_cast<QQuickItem*>(_stack->property("currentItem"));
-    }
-
-    VideoPlayerScreenState* state() const {
-        return screen()->findChild<VideoPlayerScreenState*>(QStringLiteral("screenState"));
-    }
-
-    QQuickItem* item(const QString& name) const { return _root->findChild<QQuickItem*>(name); }
+    int depth() const { return _host.depth(); }
+    VideoPlayerScreenState* state() const { return _host.state(); }
+    QQuickItem* item(const QString& name) const { return _host.item(name); }
 
     void addRow(const QString& path, const QVariant& contentId = QVariant(), int watchTime = 0) {
         HistoryRecord row{{QStringLiteral("title"), QStringLiteral("Clip")},
@@ -77,76 +64,21 @@ class TestVideoPlayerScreen : public QObject {
             awaitTask(database().updateVideoWatchTime(path, watchTime));
     }
 
-    // Pushes the screen the way the other screens do and waits for it.
-    VideoPlayerScreenState* open(const QString& path, const QVariantMap& extra = {}) {
-        QVariantMap properties{{QStringLiteral("title"), QStringLiteral("A clip")},
-                               {QStringLiteral("path"), path},
-                               {QStringLiteral("contentUrl"), QStringLiteral("local/") + path}};
-        properties.insert(extra);
-        NavigationManager::instance().pushScreen(screenUrl, properties);
-        if (!QTest::qWaitFor([&] { return depth() == 2; }, 5000))
-            return nullptr;
-        return state();
-    }
-
-    bool openPlaying(const QString& path, const QVariantMap& extra = {}) {
-        VideoPlayerScreenState* shown = open(path, extra);
-        return shown &&
-               QTest::qWaitFor(
-                   [&] { return shown->controller() && shown->controller()->isPlaying(); }, 10000);
-    }
-
-    bool leave() {
-        NavigationManager::instance().popScreen();
-        return QTest::qWaitFor([&] { return depth() == 1; }, 5000);
-    }
-
-    void click(const QString& name) {
-        QQuickItem* target = item(name);
-        QVERIFY2(target, qPrintable(name));
-        QTest::mouseClick(
-            _window, Qt::LeftButton, {},
-            target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
-    }
-
 private slots:
     void initTestCase() {
         // Nothing listens there: the caption languages preload fails at once.
         qputenv("VELO_LANGUAGES_BASE_URL", "http://127.0.0.1:9");
         _home = std::make_unique<TempHome>();
         registerHeadlessBackend();
-        _engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent host(&_engine);
-        host.setData(R"(
-import QtQuick
-import QtQuick.Controls.Basic
-import Velo
-ApplicationWindow {
-    width: 800; height: 600; visible: true
-    StackView {
-        id: stack
-        objectName: "stack"
-        anchors.fill: parent
-        initialItem: Item {}
-    }
-    Connections {
-        target: NavigationManager
-        function onPushRequested(screen, properties) { stack.push(screen, properties, StackView.Immediate) }
-        function onPopRequested() { if (stack.depth > 1) stack.pop(StackView.Immediate) }
-    }
-})",
-                     QUrl());
-        _root.reset(host.create());
-        QVERIFY2(_root, qPrintable(host.errorString()));
-        _window = qobject_cast<QQuickWindow*>(_root.get());
-        QVERIFY(QTest::qWaitForWindowExposed(_window));
-        _stack = _root->findChild<QObject*>(QStringLiteral("stack"));
+        const QString error = _host.show();
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        _window = _host.window();
     }
 
     void cleanup() {
         Timing::setScale(1.0);
         if (depth() > 1)
-            QVERIFY(leave());
+            QVERIFY(_host.leave());
         _window->resize(800, 600);
         _window->requestActivate();
         QVERIFY(QTest::qWaitForWindowActive(_window));
@@ -156,7 +88,7 @@ ApplicationWindow {
         const QString clip = _clips.clip(6);
         addRow(clip, QStringLiteral("cid-42"));
         StdoutCapture log;
-        VideoPlayerScreenState* shown = open(clip, {{QStringLiteral("startPosition"), 1500}});
+        VideoPlayerScreenState* shown = _host.open(clip, {{QStringLiteral("startPosition"), 1500}});
         QVERIFY(shown);
         QTRY_VERIFY_WITH_TIMEOUT(shown->controller() && shown->controller()->isInitialized(),
                                  10000);
@@ -194,7 +126,7 @@ ApplicationWindow {
                         QStringLiteral("^VideoPlaybackComponent initialized in \\d+ ms$")))
                     .size() == 1);
 
-        QVERIFY(leave());
+        QVERIFY(_host.leave());
         const QStringList after = log.lines();
         QVERIFY(after.contains(QStringLiteral("VideoPlaybackComponent released")));
         QCOMPARE(after.last(), QStringLiteral("disposed ---------"));
@@ -204,12 +136,12 @@ ApplicationWindow {
     void watchTimeIsStoredInWholeSeconds() {
         const QString clip = _clips.clip(61, QStringLiteral("64x48"), 5);
         addRow(clip);
-        QVERIFY(openPlaying(clip));
+        QVERIFY(_host.openPlaying(clip));
         VideoPlayerScreenState* shown = state();
         shown->controller()->pause();
         shown->controller()->seekTo(59900);
         QCOMPARE(shown->position(), 59900);
-        QVERIFY(leave());
+        QVERIFY(_host.leave());
         QTRY_COMPARE(column(clip, QStringLiteral("watch_time")).toInt(), 59);
     }
 
@@ -218,7 +150,7 @@ ApplicationWindow {
         addRow(missing, QVariant(), 120);
         QSignalSpy snacks(&SnackBarHelper::instance(), &SnackBarHelper::shown);
         StdoutCapture log;
-        VideoPlayerScreenState* shown = open(missing);
+        VideoPlayerScreenState* shown = _host.open(missing);
         QVERIFY(shown);
         QTRY_COMPARE(snacks.size(), 1);
         QCOMPARE(snacks.first().first().toString(),
@@ -229,7 +161,7 @@ ApplicationWindow {
         QTRY_VERIFY(log.text().contains(QStringLiteral("Error hashing file: Exception: ")));
         QVERIFY(item(QStringLiteral("loadingLogo"))->isVisible());
         QVERIFY(!item(QStringLiteral("chrome"))->isVisible());
-        QVERIFY(leave());
+        QVERIFY(_host.leave());
         QVERIFY(log.lines().contains(QStringLiteral("disposed ---------")));
         QTest::qWait(200);
         QCOMPARE(column(missing, QStringLiteral("watch_time")).toInt(), 120);
@@ -247,7 +179,7 @@ ApplicationWindow {
         QFETCH(QString, path);
         Timing::setScale(50); // short snack bars, so each test sees its own
         QSignalSpy snacks(&SnackBarHelper::instance(), &SnackBarHelper::shown);
-        VideoPlayerScreenState* shown = open(path);
+        VideoPlayerScreenState* shown = _host.open(path);
         QVERIFY(shown);
         QTRY_COMPARE_WITH_TIMEOUT(snacks.size(), 1, 10000);
         QVERIFY(
@@ -255,16 +187,16 @@ ApplicationWindow {
         QVERIFY(!shown->controller() || !shown->controller()->isInitialized());
         QVERIFY(item(QStringLiteral("loadingLogo"))->isVisible());
         QVERIFY(!item(QStringLiteral("chrome"))->isVisible());
-        QVERIFY(leave());
+        QVERIFY(_host.leave());
     }
 
     void youTubeContentUrlGivesTheVideoIdAsHash() {
         const QString clip = _clips.clip(3);
         addRow(clip);
         StdoutCapture log;
-        VideoPlayerScreenState* shown =
-            open(clip, {{QStringLiteral("contentUrl"), QStringLiteral("https://youtu.be/Yt-id_42")},
-                        {QStringLiteral("contentId"), QStringLiteral("given")}});
+        VideoPlayerScreenState* shown = _host.open(
+            clip, {{QStringLiteral("contentUrl"), QStringLiteral("https://youtu.be/Yt-id_42")},
+                   {QStringLiteral("contentId"), QStringLiteral("given")}});
         QVERIFY(shown);
         QTRY_COMPARE_WITH_TIMEOUT(column(clip, QStringLiteral("file_hash")).toString(),
                                   QStringLiteral("Yt-id_42"), 10000);
@@ -279,7 +211,7 @@ ApplicationWindow {
 
     void chromeHidesAndComesBackOnMouseMovement() {
         Timing::setScale(20);
-        QVERIFY(openPlaying(_clips.clip(4)));
+        QVERIFY(_host.openPlaying(_clips.clip(4)));
         VideoPlayerScreenState* shown = state();
         QTRY_VERIFY(!shown->controlsVisible() && shown->chromeOpacity() == 0.0);
         QVERIFY(!item(QStringLiteral("chrome"))->isEnabled());
@@ -303,7 +235,7 @@ ApplicationWindow {
 
     void chromeStaysWhileAPointerIsHeldOnIt() {
         Timing::setScale(20);
-        QVERIFY(openPlaying(_clips.clip(4)));
+        QVERIFY(_host.openPlaying(_clips.clip(4)));
         VideoPlayerScreenState* shown = state();
         QQuickItem* slider = item(QStringLiteral("seekSlider"));
         const QPoint onSlider =
@@ -330,7 +262,7 @@ ApplicationWindow {
     void sharedPiecesFollowTheWindow() {
         QFETCH(int, windowWidth);
         QFETCH(double, buttonSide);
-        QQmlComponent component(&_engine);
+        QQmlComponent component(&_host.engine());
         component.setData("import QtQuick\nimport Velo\n"
                           "Window { width: " +
                               QByteArray::number(windowWidth) +
@@ -355,29 +287,29 @@ ApplicationWindow {
     }
 
     void centerButtonsSkipTenSecondsAtBothEnds() {
-        QVERIFY(openPlaying(_clips.clip(25, QStringLiteral("64x48"), 5)));
+        QVERIFY(_host.openPlaying(_clips.clip(25, QStringLiteral("64x48"), 5)));
         VideoPlaybackComponent* player = state()->controller();
         player->pause();
         player->seekTo(7000);
         QTRY_COMPARE(item(QStringLiteral("timeText"))->property("text").toString(),
                      QStringLiteral("00:07 / 00:25"));
-        click(QStringLiteral("backwardButton"));
+        _host.click(QStringLiteral("backwardButton"));
         QCOMPARE(player->position(), 0);
         player->seekTo(player->duration() - 4000);
-        click(QStringLiteral("forwardButton"));
+        _host.click(QStringLiteral("forwardButton"));
         QCOMPARE(player->position(), player->duration());
         QTRY_VERIFY(!item(QStringLiteral("playPauseButton"))->property("pause").toBool());
-        click(QStringLiteral("playPauseButton"));
+        _host.click(QStringLiteral("playPauseButton"));
         QVERIFY(player->isPlaying());
         QCOMPARE(player->position(), 0);
         QVERIFY(!state()->userPaused());
         QTRY_VERIFY(item(QStringLiteral("playPauseButton"))->property("pause").toBool());
-        click(QStringLiteral("playPauseButton"));
+        _host.click(QStringLiteral("playPauseButton"));
         QVERIFY(!player->isPlaying());
     }
 
     void sliderSeeksOnceOnRelease() {
-        QVERIFY(openPlaying(_clips.clip(25, QStringLiteral("64x48"), 5)));
+        QVERIFY(_host.openPlaying(_clips.clip(25, QStringLiteral("64x48"), 5)));
         VideoPlaybackComponent* player = state()->controller();
         player->pause();
         player->seekTo(0);
@@ -400,12 +332,12 @@ ApplicationWindow {
     }
 
     void exitDialogAnswers() {
-        QVERIFY(openPlaying(_clips.clip(4)));
-        QObject* dialog = _root->findChild<QObject*>(QStringLiteral("exitDialog"));
+        QVERIFY(_host.openPlaying(_clips.clip(4)));
+        QObject* dialog = _host.root()->findChild<QObject*>(QStringLiteral("exitDialog"));
         QTest::keyClick(_window, Qt::Key_Escape);
         QTRY_VERIFY(dialog->property("opened").toBool());
         QCOMPARE(dialog->property("title").toString(), QStringLiteral("Confirmation"));
-        click(QStringLiteral("cancelButton"));
+        _host.click(QStringLiteral("cancelButton"));
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QCOMPARE(depth(), 2);
 
@@ -417,13 +349,13 @@ ApplicationWindow {
 
         QTest::keyClick(_window, Qt::Key_Escape);
         QTRY_VERIFY(dialog->property("opened").toBool());
-        click(QStringLiteral("confirmButton"));
+        _host.click(QStringLiteral("confirmButton"));
         QTRY_COMPARE(depth(), 1);
     }
 
     void headerBackLeavesWithoutAsking() {
-        QVERIFY(openPlaying(_clips.clip(4)));
-        click(QStringLiteral("backIcon"));
+        QVERIFY(_host.openPlaying(_clips.clip(4)));
+        _host.click(QStringLiteral("backIcon"));
         QTRY_COMPARE(depth(), 1);
     }
 
@@ -431,11 +363,11 @@ ApplicationWindow {
         const QString copy = _clips.path(QStringLiteral("deleted.mp4"));
         QVERIFY(QFile::copy(_clips.clip(6), copy));
         addRow(copy);
-        QVERIFY(openPlaying(copy));
+        QVERIFY(_host.openPlaying(copy));
         QTRY_VERIFY_WITH_TIMEOUT(state()->position() >= 1000, 10000);
         QVERIFY(QFile::remove(copy));
         QTest::qWait(1500);
-        QVERIFY(leave());
+        QVERIFY(_host.leave());
         QTRY_VERIFY(column(copy, QStringLiteral("watch_time")).toInt() >= 1);
     }
 };

@@ -1,5 +1,6 @@
 add_library(velo_player_test_support STATIC
     player/MediaClips.cpp player/MediaClips.h
+    player/PlayerScreenHost.cpp player/PlayerScreenHost.h
     player/PlayerTestSupport.cpp player/PlayerTestSupport.h)
 target_link_libraries(velo_player_test_support PUBLIC velo_test_support velo_player)
 

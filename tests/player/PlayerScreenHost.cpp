@@ -1,0 +1,104 @@
+#include "PlayerScreenHost.h"
+
+#include "NavigationManager.h"
+#include "VideoPlayerScreenState.h"
+
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+namespace {
+
+const QUrl screenUrl(QStringLiteral("qrc:/Velo/qml/player/VideoPlayerScreen.qml"));
+
+} // namespace
+
+QString PlayerScreenHost::show(int width, int height) {
+    _engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent host(&_engine);
+    host.setData(QStringLiteral(R"(
+import QtQuick
+import QtQuick.Controls.Basic
+import Velo
+ApplicationWindow {
+    width: %1; height: %2; visible: true
+    StackView {
+        id: stack
+        objectName: "stack"
+        anchors.fill: parent
+        initialItem: Item {}
+    }
+    Connections {
+        target: NavigationManager
+        function onPushRequested(screen, properties) { stack.push(screen, properties, StackView.Immediate) }
+        function onPopRequested() { if (stack.depth > 1) stack.pop(StackView.Immediate) }
+    }
+})")
+                     .arg(width)
+                     .arg(height)
+                     .toUtf8(),
+                 QUrl());
+    _root.reset(host.create());
+    if (!_root)
+        return host.errorString();
+    _window = qobject_cast<QQuickWindow*>(_root.get());
+    _stack = _root->findChild<QObject*>(QStringLiteral("stack"));
+    if (!_window || !_stack)
+        return QStringLiteral("the host is not a window with a stack");
+    if (!QTest::qWaitForWindowExposed(_window))
+        return QStringLiteral("the window was never exposed");
+    return QString();
+}
+
+int PlayerScreenHost::depth() const {
+    return _stack->property("depth").toInt();
+}
+
+QQuickItem* PlayerScreenHost::screen() const {
+    return qvariant_cast<QQuickItem*>(_stack->property("currentItem"));
+}
+
+VideoPlayerScreenState* PlayerScreenHost::state() const {
+    QQuickItem* shown = screen();
+    return shown ? shown->findChild<VideoPlayerScreenState*>(QStringLiteral("screenState"))
+                 : nullptr;
+}
+
+VideoPlaybackComponent* PlayerScreenHost::player() const {
+    VideoPlayerScreenState* shown = state();
+    return shown ? shown->controller() : nullptr;
+}
+
+QQuickItem* PlayerScreenHost::item(const QString& name) const {
+    return _root->findChild<QQuickItem*>(name);
+}
+
+VideoPlayerScreenState* PlayerScreenHost::open(const QString& path, const QVariantMap& extra) {
+    QVariantMap properties{{QStringLiteral("title"), QStringLiteral("A clip")},
+                           {QStringLiteral("path"), path},
+                           {QStringLiteral("contentUrl"), QStringLiteral("local/") + path}};
+    properties.insert(extra);
+    NavigationManager::instance().pushScreen(screenUrl, properties);
+    if (!QTest::qWaitFor([&] { return depth() == 2; }, 5000))
+        return nullptr;
+    return state();
+}
+
+bool PlayerScreenHost::openPlaying(const QString& path, const QVariantMap& extra) {
+    return open(path, extra) &&
+           QTest::qWaitFor([&] { return player() && player()->isPlaying(); }, 10000);
+}
+
+bool PlayerScreenHost::leave() {
+    NavigationManager::instance().popScreen();
+    return QTest::qWaitFor([&] { return depth() == 1; }, 5000);
+}
+
+void PlayerScreenHost::click(const QString& name) {
+    QQuickItem* target = item(name);
+    QVERIFY2(target, qPrintable(name));
+    QTest::mouseClick(
+        _window, Qt::LeftButton, {},
+        target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
+}
