@@ -12,6 +12,16 @@ namespace {
 
 const QUrl screenUrl(QStringLiteral("qrc:/Velo/qml/player/VideoPlayerScreen.qml"));
 
+QQuickItem* visibleItem(QQuickItem* from, const QString& name) {
+    if (from->objectName() == name && from->isVisible())
+        return from;
+    for (QQuickItem* child : from->childItems()) {
+        if (QQuickItem* found = visibleItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 QString PlayerScreenHost::show(int width, int height) {
@@ -74,6 +84,13 @@ QQuickItem* PlayerScreenHost::item(const QString& name) const {
     return _root->findChild<QQuickItem*>(name);
 }
 
+QQuickItem* PlayerScreenHost::shownItem(const QString& name) const {
+    QQuickItem* top = _window->contentItem();
+    while (top->parentItem())
+        top = top->parentItem();
+    return visibleItem(top, name);
+}
+
 VideoPlayerScreenState* PlayerScreenHost::open(const QString& path, const QVariantMap& extra) {
     QVariantMap properties{{QStringLiteral("title"), QStringLiteral("A clip")},
                            {QStringLiteral("path"), path},
@@ -98,6 +115,11 @@ bool PlayerScreenHost::leave() {
 void PlayerScreenHost::click(const QString& name) {
     QQuickItem* target = item(name);
     QVERIFY2(target, qPrintable(name));
+    click(target);
+}
+
+void PlayerScreenHost::click(QQuickItem* target) {
+    QVERIFY(target);
     QTest::mouseClick(
         _window, Qt::LeftButton, {},
         target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());

@@ -27,6 +27,9 @@ public:
     VideoPlaybackComponent* player() const;
     // An item anywhere in the window, by object name.
     QQuickItem* item(const QString& name) const;
+    // A visible item by object name, searched through the drawn items: popups' list delegates
+    // are drawn in the window without being its QObject children.
+    QQuickItem* shownItem(const QString& name) const;
 
     // Pushes the player screen for `path` (titled "A clip"; `extra` adds or overrides
     // properties) and waits for it; nullptr when it did not appear.
@@ -37,6 +40,7 @@ public:
     bool leave();
     // A left click in the middle of the named item; fails the running test when there is none.
     void click(const QString& name);
+    void click(QQuickItem* target);
 
 private:
     QQmlEngine _engine;

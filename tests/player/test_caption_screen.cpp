@@ -13,6 +13,7 @@
 
 #include <QFile>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -127,8 +128,8 @@ private slots:
         state->_showControls();
         _host.click(QStringLiteral("subtitlesIcon"));
         QTRY_VERIFY(dialog->property("opened").toBool());
-        QTRY_VERIFY(item(QStringLiteral("subtitleRow_en")));
-        _host.click(QStringLiteral("subtitleRow_en"));
+        QTRY_VERIFY(_host.shownItem(QStringLiteral("subtitleRow_en")));
+        _host.click(_host.shownItem(QStringLiteral("subtitleRow_en")));
         _host.click(QStringLiteral("subtitleDialogClose"));
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QTRY_VERIFY(job->subtitlesEnabled());
@@ -136,10 +137,9 @@ private slots:
         QVERIFY(!state->controller()->isPlaying());
         QQuickItem* generating = item(QStringLiteral("generatingBanner"));
         QVERIFY(generating->isVisible());
-        // The banner sits lower while the chrome is shown and moves with it.
-        state->_showControls();
-        state->_cancelHideTimer();
-        QTRY_COMPARE(generating->y(), 80.0);
+        // The banner sits lower while the chrome is shown and moves with it. The chrome is shown
+        // until it stays: the menu's pointer release may restart the hide timer late.
+        QTRY_COMPARE((state->_showControls(), state->_cancelHideTimer(), generating->y()), 80.0);
         QCOMPARE(generating->mapToScene({generating->width(), 0}).x(),
                  _host.window()->width() - 20.0);
         state->_hideControls();

@@ -28,8 +28,9 @@ private slots:
     // Runs first: nothing before it has opened a file in this process.
     void theEngineLoadsWithTheFirstOpening() {
 #if defined(Q_OS_LINUX)
-        VideoPlaybackComponent player(_clips.clip(4));
+        const QString clip = _clips.clip(4);
         QVERIFY(!libmpvMapped());
+        VideoPlaybackComponent player(clip);
         QCOMPARE(errorOf(player.initialize()), QString());
         QVERIFY(libmpvMapped());
 #else
