@@ -1,7 +1,6 @@
 #include "BitapMatcher.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace {
 
@@ -35,33 +34,42 @@ std::optional<double> BitapMatcher::score(const QString& title) const {
     // length + maxErrors characters: the rest of the title is never read.
     const int scanned = std::min(int(title.size()), maxStart + _length + _maxErrors);
     const std::uint64_t found = std::uint64_t(1) << (_length - 1);
-
-    // states[e]: the reversed query's prefixes that end here with at most e errors.
-    thread_local std::vector<std::uint64_t> states;
-    states.assign(_maxErrors + 1, 0);
-    for (int e = 0; e <= _maxErrors; ++e)
-        states[e] = (std::uint64_t(1) << e) - 1;
+    const QChar* text = title.constData();
 
     // Scores compared as whole numbers: errors * 100 + start * length, against 40 * length.
     const int limit = maxStart * _length;
     int best = limit + 1;
-    for (int j = scanned - 1; j >= 0; --j) {
-        const std::uint64_t mask = maskOf(title[j]);
-        std::uint64_t previousOld = states[0];
-        states[0] = ((states[0] << 1) | 1) & mask;
-        std::uint64_t previousNew = states[0];
-        int errors = (states[0] & found) ? 0 : -1;
-        for (int e = 1; e <= _maxErrors; ++e) {
-            const std::uint64_t old = states[e];
-            states[e] = (((old << 1) | 1) & mask) | ((previousOld << 1) | 1) | previousOld |
-                        ((previousNew << 1) | 1);
-            previousOld = old;
-            previousNew = states[e];
-            if (errors < 0 && (states[e] & found))
-                errors = e;
+    if (_maxErrors == 0) {
+        // Exact matching only (queries of one or two characters): one state.
+        std::uint64_t state = 0;
+        for (int j = scanned - 1; j >= 0; --j) {
+            state = ((state << 1) | 1) & maskOf(text[j]);
+            if (state & found)
+                best = j * _length;
         }
-        if (errors >= 0)
-            best = std::min(best, errors * 100 + j * _length);
+    } else {
+        // states[e]: the reversed query's prefixes that end here with at most e errors.
+        std::array<std::uint64_t, maxErrorCount + 1> states;
+        for (int e = 0; e <= _maxErrors; ++e)
+            states[e] = (std::uint64_t(1) << e) - 1;
+        for (int j = scanned - 1; j >= 0; --j) {
+            const std::uint64_t mask = maskOf(text[j]);
+            std::uint64_t previousOld = states[0];
+            states[0] = ((states[0] << 1) | 1) & mask;
+            std::uint64_t previousNew = states[0];
+            int errors = (states[0] & found) ? 0 : -1;
+            for (int e = 1; e <= _maxErrors; ++e) {
+                const std::uint64_t old = states[e];
+                states[e] = (((old << 1) | 1) & mask) | ((previousOld << 1) | 1) | previousOld |
+                            ((previousNew << 1) | 1);
+                previousOld = old;
+                previousNew = states[e];
+                if (errors < 0 && (states[e] & found))
+                    errors = e;
+            }
+            if (errors >= 0)
+                best = std::min(best, errors * 100 + j * _length);
+        }
     }
     if (best > limit)
         return std::nullopt;

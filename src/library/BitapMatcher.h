@@ -12,6 +12,8 @@
 class BitapMatcher {
 public:
     static constexpr int maxQueryLength = 32;
+    // Errors allowed: two in five query characters.
+    static constexpr int maxErrorCount = maxQueryLength * 2 / 5;
 
     // `query` must be lowercased, not empty and at most maxQueryLength characters.
     explicit BitapMatcher(const QString& query);

@@ -2,9 +2,32 @@
 
 #include "VideoHistorySchema.h"
 
+#include <QHash>
 #include <QSet>
+#include <algorithm>
 
 VideoListModel::VideoListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+namespace {
+
+// Beyond this many row operations (a new search's results over a large library), row by row
+// costs a scan of the list and a view update per operation and would hold up the window.
+constexpr qsizetype maxRowOperations = 64;
+
+// Length of the longest increasing run, not necessarily contiguous, of `values`.
+qsizetype longestIncreasing(const QList<qsizetype>& values) {
+    QList<qsizetype> tails;
+    for (qsizetype value : values) {
+        const auto at = std::lower_bound(tails.begin(), tails.end(), value);
+        if (at == tails.end())
+            tails.append(value);
+        else
+            *at = value;
+    }
+    return tails.size();
+}
+
+} // namespace
 
 void VideoListModel::setRows(const QList<HistoryRecord>& rows) {
     const qsizetype countBefore = _rows.size();
@@ -12,16 +35,64 @@ void VideoListModel::setRows(const QList<HistoryRecord>& rows) {
     wanted.reserve(rows.size());
     for (const HistoryRecord& row : rows)
         wanted.insert(row.path());
-    removeRowsOutside(wanted);
-    placeRows(rows);
-    if (_rows.size() > rows.size()) {
-        // Only a list that names a path twice leaves rows over.
-        beginRemoveRows({}, int(rows.size()), int(_rows.size() - 1));
-        _rows.resize(rows.size());
-        endRemoveRows();
+    if (rowOperations(rows, wanted) > maxRowOperations) {
+        replaceAllRows(rows);
+    } else {
+        removeRowsOutside(wanted);
+        placeRows(rows);
+        if (_rows.size() > rows.size()) {
+            // Only a list that names a path twice leaves rows over.
+            beginRemoveRows({}, int(rows.size()), int(_rows.size() - 1));
+            _rows.resize(rows.size());
+            endRemoveRows();
+        }
     }
     if (_rows.size() != countBefore)
         emit countChanged();
+}
+
+qsizetype VideoListModel::rowOperations(const QList<HistoryRecord>& rows,
+                                        const QSet<QString>& wanted) const {
+    qsizetype operations = 0;
+    QHash<QString, qsizetype> kept;
+    kept.reserve(_rows.size());
+    bool removing = false;
+    for (qsizetype i = 0; i < _rows.size(); ++i) {
+        const QString path = _rows[i].path();
+        const bool removed = !wanted.contains(path);
+        if (removed && !removing)
+            ++operations;
+        removing = removed;
+        if (!removed)
+            kept.insert(path, i);
+    }
+    // Kept rows outside the longest run already in order are moved; new rows come in runs.
+    QList<qsizetype> order;
+    order.reserve(kept.size());
+    bool inserting = false;
+    for (const HistoryRecord& row : rows) {
+        const auto found = kept.constFind(row.path());
+        const bool inserted = found == kept.cend();
+        if (inserted && !inserting)
+            ++operations;
+        inserting = inserted;
+        if (!inserted)
+            order.append(*found);
+    }
+    return operations + order.size() - longestIncreasing(order);
+}
+
+void VideoListModel::replaceAllRows(const QList<HistoryRecord>& rows) {
+    if (!_rows.isEmpty()) {
+        beginRemoveRows({}, 0, int(_rows.size() - 1));
+        _rows.clear();
+        endRemoveRows();
+    }
+    if (!rows.isEmpty()) {
+        beginInsertRows({}, 0, int(rows.size() - 1));
+        _rows = rows;
+        endInsertRows();
+    }
 }
 
 void VideoListModel::removeRowsOutside(const QSet<QString>& wanted) {

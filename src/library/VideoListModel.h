@@ -9,7 +9,9 @@
 
 // Rows of the library for list views; one role per column, named like it. A new list is applied
 // row by row (rows matched by path are removed, inserted, moved or changed, never reset), so views
-// keep their delegates and scroll position.
+// keep their delegates and scroll position. A list that would take more than a few dozen row
+// operations (a search's results over a large library) replaces the rows in one removal and one
+// insertion instead.
 class VideoListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -33,6 +35,9 @@ signals:
     void countChanged();
 
 private:
+    // Removed runs, rows moved and inserted runs that applying `rows` row by row would take.
+    qsizetype rowOperations(const QList<HistoryRecord>& rows, const QSet<QString>& wanted) const;
+    void replaceAllRows(const QList<HistoryRecord>& rows);
     void removeRowsOutside(const QSet<QString>& wanted);
     // Brings the remaining rows into the order of `rows`, inserting the missing ones.
     void placeRows(const QList<HistoryRecord>& rows);

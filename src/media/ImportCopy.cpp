@@ -9,12 +9,57 @@
 #include <QTemporaryFile>
 #include <cstring>
 
+#if defined(Q_OS_LINUX)
+#include <cerrno>
+#include <unistd.h>
+#endif
+
 namespace {
 
 void openForReading(QFile& file) {
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Cannot read ") + file.fileName() + QStringLiteral(": ") +
                        file.errorString());
+}
+
+#if defined(Q_OS_LINUX)
+// The kernel copies without passing the bytes through this process, as cp does. False when this
+// file system pair cannot, before anything was copied; a failure part-way throws.
+bool copyInKernel(QFile& input, QFile& output, const QString& target) {
+    bool started = false;
+    for (;;) {
+        const ssize_t copied = ::copy_file_range(input.handle(), nullptr, output.handle(), nullptr,
+                                                 std::size_t(1) << 30, 0);
+        if (copied > 0) {
+            started = true;
+            continue;
+        }
+        if (copied == 0)
+            return true;
+        if (errno == EINTR)
+            continue;
+        if (!started && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP ||
+                         errno == EINVAL || errno == EBADF))
+            return false;
+        throw AppError(QStringLiteral("Cannot write ") + target + QStringLiteral(": ") +
+                       QString::fromLocal8Bit(std::strerror(errno)));
+    }
+}
+#endif
+
+void copyThroughBlocks(QFile& input, QFile& output, const QString& target) {
+    QByteArray block(ImportCopy::blockBytes, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = input.read(block.data(), block.size());
+        if (read < 0)
+            throw AppError(QStringLiteral("Cannot read ") + input.fileName() +
+                           QStringLiteral(": ") + input.errorString());
+        if (read == 0)
+            break;
+        if (output.write(block.constData(), read) != read)
+            throw AppError(QStringLiteral("Cannot write ") + target + QStringLiteral(": ") +
+                           output.errorString());
+    }
 }
 
 // Copies `source` to `target` unless a file appears there meanwhile; false in that case.
@@ -25,18 +70,12 @@ bool copyUnlessTaken(const QString& source, const QString& target) {
     if (!output.open())
         throw AppError(QStringLiteral("Cannot write into ") + QFileInfo(target).path() +
                        QStringLiteral(": ") + output.errorString());
-    QByteArray block(ImportCopy::blockBytes, Qt::Uninitialized);
-    for (;;) {
-        const qint64 read = input.read(block.data(), block.size());
-        if (read < 0)
-            throw AppError(QStringLiteral("Cannot read ") + source + QStringLiteral(": ") +
-                           input.errorString());
-        if (read == 0)
-            break;
-        if (output.write(block.constData(), read) != read)
-            throw AppError(QStringLiteral("Cannot write ") + target + QStringLiteral(": ") +
-                           output.errorString());
-    }
+#if defined(Q_OS_LINUX)
+    if (!copyInKernel(input, output, target))
+        copyThroughBlocks(input, output, target);
+#else
+    copyThroughBlocks(input, output, target);
+#endif
     if (!output.flush())
         throw AppError(QStringLiteral("Cannot write ") + target + QStringLiteral(": ") +
                        output.errorString());

@@ -95,6 +95,37 @@ private slots:
             QCOMPARE(model.get(index.row()).value(QStringLiteral("path")).toString(), path);
         }
     }
+
+    // A deletion in a long list stays one removal; reversing it (a new search's order) is one
+    // removal and one insertion rather than hundreds of moves.
+    void longListsChangeInFewOperations() {
+        QStringList paths;
+        for (int i = 0; i < 300; ++i)
+            paths << QStringLiteral("p%1").arg(i);
+        VideoListModel model;
+        QAbstractItemModelTester tester(&model,
+                                        QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setRows(rows(paths.join(QLatin1Char(' '))));
+        QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy insertions(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy moves(&model, &QAbstractItemModel::rowsMoved);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelAboutToBeReset);
+
+        paths.removeAt(150);
+        model.setRows(rows(paths.join(QLatin1Char(' '))));
+        QCOMPARE(shown(model), paths);
+        QCOMPARE(removals.size(), 1);
+        QCOMPARE(removals[0][1].toInt(), 150);
+
+        removals.clear();
+        std::reverse(paths.begin(), paths.end());
+        model.setRows(rows(paths.join(QLatin1Char(' '))));
+        QCOMPARE(shown(model), paths);
+        QCOMPARE(removals.size(), 1);
+        QCOMPARE(insertions.size(), 1);
+        QCOMPARE(moves.size(), 0);
+        QCOMPARE(resets.size(), 0);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestVideoListModel)
