@@ -7,6 +7,7 @@ list(APPEND VELO_SOURCES
     core/DatabaseThread.cpp core/DatabaseThread.h
     core/Log.cpp core/Log.h
     core/PreferencesStore.cpp core/PreferencesStore.h
+    core/ProcessEnd.cpp core/ProcessEnd.h
     core/PreferencesFile.cpp core/PreferencesFile.h
     core/SqliteConnection.cpp core/SqliteConnection.h
     core/SqliteError.cpp core/SqliteError.h

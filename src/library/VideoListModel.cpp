@@ -31,24 +31,29 @@ qsizetype longestIncreasing(const QList<qsizetype>& values) {
 
 void VideoListModel::setRows(const QList<HistoryRecord>& rows) {
     const qsizetype countBefore = _rows.size();
+    // From or to an empty list it is one insertion or one removal either way.
+    if (_rows.isEmpty() || rows.isEmpty() || !applyRowByRow(rows))
+        replaceAllRows(rows);
+    if (_rows.size() != countBefore)
+        emit countChanged();
+}
+
+bool VideoListModel::applyRowByRow(const QList<HistoryRecord>& rows) {
     QSet<QString> wanted;
     wanted.reserve(rows.size());
     for (const HistoryRecord& row : rows)
         wanted.insert(row.path());
-    if (rowOperations(rows, wanted) > maxRowOperations) {
-        replaceAllRows(rows);
-    } else {
-        removeRowsOutside(wanted);
-        placeRows(rows);
-        if (_rows.size() > rows.size()) {
-            // Only a list that names a path twice leaves rows over.
-            beginRemoveRows({}, int(rows.size()), int(_rows.size() - 1));
-            _rows.resize(rows.size());
-            endRemoveRows();
-        }
+    if (rowOperations(rows, wanted) > maxRowOperations)
+        return false;
+    removeRowsOutside(wanted);
+    placeRows(rows);
+    if (_rows.size() > rows.size()) {
+        // Only a list that names a path twice leaves rows over.
+        beginRemoveRows({}, int(rows.size()), int(_rows.size() - 1));
+        _rows.resize(rows.size());
+        endRemoveRows();
     }
-    if (_rows.size() != countBefore)
-        emit countChanged();
+    return true;
 }
 
 qsizetype VideoListModel::rowOperations(const QList<HistoryRecord>& rows,

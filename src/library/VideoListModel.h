@@ -35,6 +35,8 @@ signals:
     void countChanged();
 
 private:
+    // False, changing nothing, when it would take too many row operations.
+    bool applyRowByRow(const QList<HistoryRecord>& rows);
     // Removed runs, rows moved and inserted runs that applying `rows` row by row would take.
     qsizetype rowOperations(const QList<HistoryRecord>& rows, const QSet<QString>& wanted) const;
     void replaceAllRows(const QList<HistoryRecord>& rows);

@@ -1,31 +1,10 @@
 #include "ChildProcess.h"
 
 #include "AppError.h"
+#include "ProcessEnd.h"
 
 #include <QProcess>
 #include <qcoro/qcorosignal.h>
-
-namespace {
-
-// One signal for both ways a run ends: it finished, or it could not be started (which Qt may
-// report only after start() returned, and then without finished()).
-class RunEnd : public QObject {
-    Q_OBJECT
-
-public:
-    explicit RunEnd(QProcess& process) {
-        connect(&process, &QProcess::finished, this, &RunEnd::ended);
-        connect(&process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-            if (error == QProcess::FailedToStart)
-                emit ended();
-        });
-    }
-
-signals:
-    void ended();
-};
-
-} // namespace
 
 namespace ChildProcess {
 
@@ -35,15 +14,13 @@ QCoro::Task<Outcome> run(QString program, QStringList arguments) {
     process.setArguments(arguments);
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
-    RunEnd end(process);
+    ProcessEnd end(process);
     process.start();
     if (process.state() != QProcess::NotRunning)
-        co_await qCoro(&end, &RunEnd::ended);
+        co_await qCoro(&end, &ProcessEnd::ended);
     if (process.error() == QProcess::FailedToStart || process.exitStatus() == QProcess::CrashExit)
         throw AppError(program + QStringLiteral(": ") + process.errorString());
     co_return Outcome{process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
 }
 
 } // namespace ChildProcess
-
-#include "ChildProcess.moc"

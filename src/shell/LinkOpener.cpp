@@ -1,5 +1,6 @@
 #include "LinkOpener.h"
 
+#include "ProcessEnd.h"
 #include "SnackBarHelper.h"
 #include "Timing.h"
 
@@ -17,9 +18,10 @@ QCoro::Task<bool> handOver(const QUrl& address) {
     opener.setProgram(QStringLiteral("xdg-open"));
     opener.setArguments({address.toString(QUrl::FullyEncoded)});
     // Started plainly: awaiting a start that cannot happen waits for its time-out.
+    ProcessEnd end(opener);
     opener.start();
-    while (opener.state() != QProcess::NotRunning)
-        co_await qCoro(&opener, &QProcess::stateChanged);
+    if (opener.state() != QProcess::NotRunning)
+        co_await qCoro(&end, &ProcessEnd::ended);
     co_return opener.error() == QProcess::UnknownError&& opener.exitStatus() ==
         QProcess::NormalExit&& opener.exitCode() == 0;
 }

@@ -9,6 +9,10 @@ target_link_libraries(test_playback_component PRIVATE velo_player_test_support)
 
 velo_add_test(test_video_on_screen player/test_video_on_screen.cpp)
 target_link_libraries(test_video_on_screen PRIVATE velo_player_test_support)
+# Under LeakSanitizer: the OpenGL driver unloads libraries at exit whose caches it still holds,
+# and a leak from an unloaded library cannot be matched by a suppression.
+set_tests_properties(test_video_on_screen PROPERTIES
+    ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=string_append::leak_check_at_exit=0")
 
 velo_add_test(test_player_rules player/test_player_rules.cpp)
 target_link_libraries(test_player_rules PRIVATE velo_player_test_support)
