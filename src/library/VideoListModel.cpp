@@ -43,10 +43,11 @@ bool VideoListModel::applyRowByRow(const QList<HistoryRecord>& rows) {
     wanted.reserve(rows.size());
     for (const HistoryRecord& row : rows)
         wanted.insert(row.path());
-    if (rowOperations(rows, wanted) > maxRowOperations)
+    QHash<QString, qsizetype> kept;
+    if (rowOperations(rows, wanted, kept) > maxRowOperations)
         return false;
     removeRowsOutside(wanted);
-    placeRows(rows);
+    placeRows(rows, kept);
     if (_rows.size() > rows.size()) {
         // Only a list that names a path twice leaves rows over.
         beginRemoveRows({}, int(rows.size()), int(_rows.size() - 1));
@@ -57,9 +58,9 @@ bool VideoListModel::applyRowByRow(const QList<HistoryRecord>& rows) {
 }
 
 qsizetype VideoListModel::rowOperations(const QList<HistoryRecord>& rows,
-                                        const QSet<QString>& wanted) const {
+                                        const QSet<QString>& wanted,
+                                        QHash<QString, qsizetype>& kept) const {
     qsizetype operations = 0;
-    QHash<QString, qsizetype> kept;
     kept.reserve(_rows.size());
     bool removing = false;
     for (qsizetype i = 0; i < _rows.size(); ++i) {
@@ -116,11 +117,8 @@ void VideoListModel::removeRowsOutside(const QSet<QString>& wanted) {
     }
 }
 
-void VideoListModel::placeRows(const QList<HistoryRecord>& rows) {
-    QSet<QString> present;
-    present.reserve(_rows.size());
-    for (const HistoryRecord& row : std::as_const(_rows))
-        present.insert(row.path());
+void VideoListModel::placeRows(const QList<HistoryRecord>& rows,
+                               const QHash<QString, qsizetype>& present) {
 
     for (qsizetype i = 0; i < rows.size();) {
         const QString path = rows[i].path();

@@ -3,6 +3,7 @@
 #include "HistoryRecord.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
@@ -37,12 +38,15 @@ signals:
 private:
     // False, changing nothing, when it would take too many row operations.
     bool applyRowByRow(const QList<HistoryRecord>& rows);
-    // Removed runs, rows moved and inserted runs that applying `rows` row by row would take.
-    qsizetype rowOperations(const QList<HistoryRecord>& rows, const QSet<QString>& wanted) const;
+    // Removed runs, rows moved and inserted runs that applying `rows` row by row would take;
+    // fills `kept` with the paths of the rows that stay.
+    qsizetype rowOperations(const QList<HistoryRecord>& rows, const QSet<QString>& wanted,
+                            QHash<QString, qsizetype>& kept) const;
     void replaceAllRows(const QList<HistoryRecord>& rows);
     void removeRowsOutside(const QSet<QString>& wanted);
-    // Brings the remaining rows into the order of `rows`, inserting the missing ones.
-    void placeRows(const QList<HistoryRecord>& rows);
+    // Brings the remaining rows (their paths in `present`) into the order of `rows`, inserting
+    // the missing ones.
+    void placeRows(const QList<HistoryRecord>& rows, const QHash<QString, qsizetype>& present);
 
     QList<HistoryRecord> _rows;
 };

@@ -6,6 +6,7 @@
 #include "Timing.h"
 #include "VideoHistoryDatabaseHelper.h"
 #include "WaitingDialog.h"
+#include "support/TaskRunner.h"
 #include "support/TempHome.h"
 #include "support/fake_service/FakeMediaService.h"
 
@@ -33,6 +34,11 @@ public:
             &NavigationManager::instance(), &NavigationManager::pushRequested, &_context,
             [this](const QUrl&, const QVariantMap& properties) { pushed << properties; });
     }
+
+    // The history database is closed before its folder goes.
+    ~ImportFixture() { awaitTask(VideoHistoryDatabaseHelper::instance().closeConnection()); }
+    ImportFixture(const ImportFixture&) = delete;
+    ImportFixture& operator=(const ImportFixture&) = delete;
 
     static void storeCredentials() {
         PreferencesStore::instance().setString(QStringLiteral("email"),

@@ -53,10 +53,7 @@ private slots:
         _fixture = std::make_unique<ImportFixture>();
     }
 
-    void cleanup() {
-        awaitTask(VideoHistoryDatabaseHelper::instance().closeConnection());
-        _fixture.reset();
-    }
+    void cleanup() { _fixture.reset(); }
 
     void commandLineArgumentsNameFiles_data() {
         QTest::addColumn<QStringList>("arguments");

@@ -65,10 +65,7 @@ private slots:
         _fixture = std::make_unique<ImportFixture>();
     }
 
-    void cleanup() {
-        awaitTask(VideoHistoryDatabaseHelper::instance().closeConnection());
-        _fixture.reset();
-    }
+    void cleanup() { _fixture.reset(); }
 
     void videoIsCopiedMeasuredThumbnailedRecordedAndPlayed() {
         ImportFixture& f = *_fixture;

@@ -90,10 +90,7 @@ private slots:
         ImportFixture::storeCredentials();
     }
 
-    void cleanup() {
-        awaitTask(VideoHistoryDatabaseHelper::instance().closeConnection());
-        _fixture.reset();
-    }
+    void cleanup() { _fixture.reset(); }
 
     void downloadsWithProgressAndSpeedThenRecordsAndPlays() {
         ImportFixture& f = *_fixture;

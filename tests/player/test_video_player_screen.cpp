@@ -46,7 +46,6 @@ class TestVideoPlayerScreen : public QObject {
     std::unique_ptr<TempHome> _home;
     MediaClips _clips;
     PlayerScreenHost _host;
-    QQuickWindow* _window = nullptr;
 
     int depth() const { return _host.depth(); }
     VideoPlayerScreenState* state() const { return _host.state(); }
@@ -72,16 +71,15 @@ private slots:
         registerHeadlessBackend();
         const QString error = _host.show();
         QVERIFY2(error.isEmpty(), qPrintable(error));
-        _window = _host.window();
     }
 
     void cleanup() {
         Timing::setScale(1.0);
         if (depth() > 1)
             QVERIFY(_host.leave());
-        _window->resize(800, 600);
-        _window->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(_window));
+        _host.window()->resize(800, 600);
+        _host.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(_host.window()));
     }
 
     void playsTheClipAndIdentifiesIt() {
@@ -101,7 +99,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(column(clip, QStringLiteral("file_hash")).toString(), hash, 5000);
         QTRY_COMPARE(shown->knownContentId(), QStringLiteral("cid-42"));
         QCOMPARE(shown->captionFontSize(), 33.0);
-        _window->resize(800, 500);
+        _host.window()->resize(800, 500);
         QTRY_COMPARE(shown->captionFontSize(), 18.0);
 
         const QStringList lines = log.lines();
@@ -217,19 +215,19 @@ private slots:
         QVERIFY(!item(QStringLiteral("chrome"))->isEnabled());
 
         StdoutCapture log;
-        QTest::mouseMove(_window, QPoint(200, 200));
-        QTest::mouseMove(_window, QPoint(220, 210));
+        QTest::mouseMove(_host.window(), QPoint(200, 200));
+        QTest::mouseMove(_host.window(), QPoint(220, 210));
         QVERIFY(shown->controlsVisible());
         QVERIFY(log.lines().contains(QStringLiteral("Hide timer started")));
         QTRY_COMPARE(shown->chromeOpacity(), 1.0);
         QTRY_VERIFY(!shown->controlsVisible());
 
         // A tap on no control toggles the chrome.
-        QTest::mouseMove(_window, QPoint(400, 450));
+        QTest::mouseMove(_host.window(), QPoint(400, 450));
         QTRY_VERIFY(!shown->controlsVisible());
-        QTest::mouseClick(_window, Qt::LeftButton, {}, QPoint(400, 450));
+        QTest::mouseClick(_host.window(), Qt::LeftButton, {}, QPoint(400, 450));
         QVERIFY(shown->controlsVisible());
-        QTest::mouseClick(_window, Qt::LeftButton, {}, QPoint(400, 450));
+        QTest::mouseClick(_host.window(), Qt::LeftButton, {}, QPoint(400, 450));
         QVERIFY(!shown->controlsVisible());
     }
 
@@ -240,13 +238,13 @@ private slots:
         QQuickItem* slider = item(QStringLiteral("seekSlider"));
         const QPoint onSlider =
             slider->mapToScene(QPointF(slider->width() / 2, slider->height() / 2)).toPoint();
-        QTest::mouseMove(_window, onSlider);
-        QTest::mouseMove(_window, onSlider + QPoint(1, 0));
+        QTest::mouseMove(_host.window(), onSlider);
+        QTest::mouseMove(_host.window(), onSlider + QPoint(1, 0));
         QVERIFY(shown->controlsVisible());
-        QTest::mousePress(_window, Qt::LeftButton, {}, onSlider);
+        QTest::mousePress(_host.window(), Qt::LeftButton, {}, onSlider);
         QTest::qWait(Timing::current().chromeHide * 3);
         QVERIFY(shown->controlsVisible());
-        QTest::mouseRelease(_window, Qt::LeftButton, {}, onSlider);
+        QTest::mouseRelease(_host.window(), Qt::LeftButton, {}, onSlider);
         QVERIFY(shown->controlsVisible());
         QTRY_VERIFY(!shown->controlsVisible());
     }
@@ -320,12 +318,12 @@ private slots:
             return slider->mapToScene(QPointF(slider->width() * fraction, slider->height() / 2))
                 .toPoint();
         };
-        QTest::mousePress(_window, Qt::LeftButton, {}, at(0.2));
+        QTest::mousePress(_host.window(), Qt::LeftButton, {}, at(0.2));
         for (double fraction : {0.3, 0.5, 0.7}) {
-            QTest::mouseMove(_window, at(fraction));
+            QTest::mouseMove(_host.window(), at(fraction));
             QCOMPARE(player->position(), 0);
         }
-        QTest::mouseRelease(_window, Qt::LeftButton, {}, at(0.7));
+        QTest::mouseRelease(_host.window(), Qt::LeftButton, {}, at(0.7));
         const qint64 released = static_cast<qint64>(slider->property("value").toDouble());
         QVERIFY(released > player->duration() / 2);
         QCOMPARE(player->position(), released);
@@ -334,20 +332,20 @@ private slots:
     void exitDialogAnswers() {
         QVERIFY(_host.openPlaying(_clips.clip(4)));
         QObject* dialog = _host.root()->findChild<QObject*>(QStringLiteral("exitDialog"));
-        QTest::keyClick(_window, Qt::Key_Escape);
+        QTest::keyClick(_host.window(), Qt::Key_Escape);
         QTRY_VERIFY(dialog->property("opened").toBool());
         QCOMPARE(dialog->property("title").toString(), QStringLiteral("Confirmation"));
         _host.click(QStringLiteral("cancelButton"));
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QCOMPARE(depth(), 2);
 
-        QTest::keyClick(_window, Qt::Key_Escape);
+        QTest::keyClick(_host.window(), Qt::Key_Escape);
         QTRY_VERIFY(dialog->property("opened").toBool());
-        QTest::keyClick(_window, Qt::Key_Escape); // closed without an answer: stays
+        QTest::keyClick(_host.window(), Qt::Key_Escape); // closed without an answer: stays
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QCOMPARE(depth(), 2);
 
-        QTest::keyClick(_window, Qt::Key_Escape);
+        QTest::keyClick(_host.window(), Qt::Key_Escape);
         QTRY_VERIFY(dialog->property("opened").toBool());
         _host.click(QStringLiteral("confirmButton"));
         QTRY_COMPARE(depth(), 1);
