@@ -3,7 +3,10 @@
 // list (a fixed step per frame) with each frame's work (from the step to the frame on screen),
 // and the resident memory along the way. Figures on standard error.
 //
-//   xvfb-run -a build/release/bench/bench_cinema_tab > /dev/null
+// With --floor the page is replaced by a list of as many plain rounded rectangles of the same
+// height: what scrolling costs the machine's renderer before any of our content is drawn.
+//
+//   xvfb-run -a build/release/bench/bench_cinema_tab [--floor] > /dev/null
 
 #include "SampleLibrary.h"
 #include "support/BenchHome.h"
@@ -70,7 +73,11 @@ double percentile(std::vector<double> values, double share) {
 
 int main(int argc, char** argv) {
     const BenchHome home;
+    const bool floorOnly = argc > 1 && qstrcmp(argv[1], "--floor") == 0;
     qputenv("QSG_RENDER_LOOP", "basic");
+    // Without a display's vertical sync, Qt waits 5 ms after each update request before it draws;
+    // that wait is idle time, not a frame's work, so it is left out of what is timed here.
+    qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Korvane"));
     QGuiApplication::setApplicationName(QStringLiteral("Velo"));
@@ -98,10 +105,25 @@ ApplicationWindow {
 }
 )",
                  QUrl());
+    if (floorOnly)
+        host.setData(R"(
+import QtQuick
+Window {
+    width: 800; height: 700; visible: true; color: "#222222"
+    ListView {
+        objectName: "cinemaList"
+        anchors.fill: parent; anchors.margins: 16; spacing: 16; reuseItems: true
+        model: 10000
+        delegate: Rectangle { width: ListView.view.width; height: 84; radius: 12; color: "#333333" }
+    }
+}
+)",
+                     QUrl());
 
     QElapsedTimer clock;
     clock.start();
-    qint64 loadedAt = -1;
+    // The floor has no library to wait for.
+    qint64 loadedAt = floorOnly ? 0 : -1;
     qint64 firstFrameAfterLoad = -1;
     QObject::connect(&bloc, &VideoBloc::stateChanged, &app, [&] {
         if (bloc.kind() == VideoBloc::StateKind::Loaded && loadedAt < 0)
@@ -163,12 +185,14 @@ ApplicationWindow {
     done.exec();
     peakMiB = std::max(peakMiB, residentMiB());
 
-    std::fprintf(stderr, "%d entries, %d distinct thumbnails, window 800x700, step %.0f px\n",
-                 entries, pictures, stepPixels);
-    std::fprintf(stderr,
-                 "VideoLoaded -> first frame showing it: %.1f ms (page created -> "
-                 "VideoLoaded: %.1f ms)\n",
-                 (firstFrameAfterLoad - loadedAt) / 1e6, loadedAt / 1e6);
+    std::fprintf(stderr, "%s: %d entries, %d distinct thumbnails, window 800x700, step %.0f px\n",
+                 floorOnly ? "floor (plain rectangles)" : "cinema page", entries, pictures,
+                 stepPixels);
+    if (!floorOnly)
+        std::fprintf(stderr,
+                     "VideoLoaded -> first frame showing it: %.1f ms (page created -> "
+                     "VideoLoaded: %.1f ms)\n",
+                     (firstFrameAfterLoad - loadedAt) / 1e6, loadedAt / 1e6);
     std::fprintf(stderr,
                  "scroll through %zu frames: work per frame median %.2f ms  p99 %.2f ms  max "
                  "%.2f ms  over 16 ms: %lld;  frame interval median %.2f ms  max %.2f ms\n",
