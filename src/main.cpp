@@ -4,11 +4,12 @@
 #include "QmlModule.h"
 #include "SingleInstance.h"
 #include "StartupView.h"
+#include "TextureAtlasSize.h"
 #include "VideoPlaybackComponent.h"
+#include "WindowIcon.h"
 
 #include <QDir>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -40,11 +41,11 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 
+    TextureAtlasSize::applyDefault();
     // The toolkit's binding to the platform comes first: everything after may use its services.
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Korvane"));
     QGuiApplication::setApplicationName(QStringLiteral("Velo"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/logo.png")));
     // libmpv parses numbers with the C locale.
     std::setlocale(LC_NUMERIC, "C");
     QQuickStyle::setStyle(QStringLiteral("Basic"));
@@ -84,6 +85,8 @@ int main(int argc, char* argv[]) {
     StartupView::load(engine);
     if (engine.rootObjects().isEmpty())
         return 1;
-    HomeFrameProbe::installIfRequested(qobject_cast<QQuickWindow*>(engine.rootObjects().first()));
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    WindowIcon::setAfterFirstFrame(window);
+    HomeFrameProbe::installIfRequested(window);
     return QGuiApplication::exec();
 }

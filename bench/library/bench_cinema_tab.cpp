@@ -9,6 +9,7 @@
 //   xvfb-run -a build/release/bench/bench_cinema_tab [--floor] > /dev/null
 
 #include "SampleLibrary.h"
+#include "TextureAtlasSize.h"
 #include "support/BenchHome.h"
 
 #include <QDir>
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
     // Without a display's vertical sync, Qt waits 5 ms after each update request before it draws;
     // that wait is idle time, not a frame's work, so it is left out of what is timed here.
     qputenv("QT_QPA_UPDATE_IDLE_TIME", "0");
+    TextureAtlasSize::applyDefault();
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Korvane"));
     QGuiApplication::setApplicationName(QStringLiteral("Velo"));

@@ -20,9 +20,11 @@ list(APPEND VELO_SOURCES
     shell/StartupView.cpp shell/StartupView.h
     shell/SupportedLocales.cpp shell/SupportedLocales.h
     shell/TabsCubit.cpp shell/TabsCubit.h
+    shell/TextureAtlasSize.cpp shell/TextureAtlasSize.h
     shell/Theme.cpp shell/Theme.h
     shell/ThemeCubit.cpp shell/ThemeCubit.h
     shell/Tr.cpp shell/Tr.h
+    shell/WindowIcon.cpp shell/WindowIcon.h
     shell/Translations.cpp shell/Translations.h
     shell/YtbLinkCubit.cpp shell/YtbLinkCubit.h
 )

@@ -8,6 +8,7 @@
 #include "TabsCubit.h"
 #include "ThemeCubit.h"
 #include "Timing.h"
+#include "WindowIcon.h"
 #include "support/TempHome.h"
 
 #include <QPointer>
@@ -102,6 +103,8 @@ private slots:
         QVERIFY(!_engine->rootObjects().isEmpty());
         _window = qobject_cast<QQuickWindow*>(_engine->rootObjects().first());
         QVERIFY(_window);
+        WindowIcon::setAfterFirstFrame(_window);
+        QVERIFY(QGuiApplication::windowIcon().isNull());
         QVERIFY(QTest::qWaitForWindowExposed(_window));
     }
 
@@ -109,6 +112,11 @@ private slots:
         _engine.reset();
         _home.reset();
         qputenv("HOME", _oldHome);
+    }
+
+    void windowIconArrivesWithTheFirstFrame() {
+        QTRY_VERIFY(!QGuiApplication::windowIcon().isNull());
+        QCOMPARE(QGuiApplication::windowIcon().availableSizes().value(0), QSize(256, 256));
     }
 
     void splashWaitsForPreferencesThenHandsOverToHome() {
