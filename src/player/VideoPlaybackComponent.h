@@ -28,6 +28,9 @@ class VideoPlaybackComponent : public QObject {
     Q_PROPERTY(bool initialized READ isInitialized NOTIFY changed)
     Q_PROPERTY(bool playing READ isPlaying NOTIFY changed)
     Q_PROPERTY(qint64 position READ position NOTIFY changed)
+    // From a seek request until the engine shows the new position (which `position` reads
+    // meanwhile): a frame step made before then shows the sought frame itself, as mpv does.
+    Q_PROPERTY(bool seeking READ isSeeking NOTIFY changed)
     Q_PROPERTY(qint64 duration READ duration NOTIFY changed)
     Q_PROPERTY(int frameWidth READ frameWidth NOTIFY changed)
     Q_PROPERTY(int frameHeight READ frameHeight NOTIFY changed)
@@ -72,6 +75,7 @@ public:
     bool isInitialized() const { return _initialized; }
     bool isPlaying() const { return _playing; }
     qint64 position() const;
+    bool isSeeking() const { return _seekTarget.has_value(); }
     qint64 duration() const { return _duration; }
     // The picture as shown: a frame rotated by a quarter turn reads with its sides swapped.
     int frameWidth() const;

@@ -130,6 +130,7 @@ private slots:
         QTRY_VERIFY(dialog->property("opened").toBool());
         QTRY_VERIFY(_host.shownItem(QStringLiteral("subtitleRow_en")));
         _host.click(_host.shownItem(QStringLiteral("subtitleRow_en")));
+        QTRY_VERIFY(_host.shownItem(QStringLiteral("subtitleRow_en"))->property("marked").toBool());
         _host.click(QStringLiteral("subtitleDialogClose"));
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QTRY_VERIFY(job->subtitlesEnabled());

@@ -100,7 +100,8 @@ private slots:
         press(Qt::Key_Space, QStringLiteral(" "));
 
         player()->seekTo(4000);
-        QTRY_COMPARE_WITH_TIMEOUT(player()->position(), 4000, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!player()->isSeeking(), 5000);
+        QCOMPARE(player()->position(), 4000);
         press(Qt::Key_Period, QStringLiteral("."));
         QTRY_VERIFY_WITH_TIMEOUT(player()->position() > 4000, 5000);
         QVERIFY(player()->position() <= 4100);
