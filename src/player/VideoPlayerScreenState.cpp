@@ -119,8 +119,16 @@ void VideoPlayerScreenState::initVideoPlayer() {
     filePath = _path;
     videoUrl = _contentUrl;
     Log::line(QStringLiteral("Attempting to initialize video at path: ") + filePath);
-    QCoro::connect(attempt(verifiedVideoFile(filePath)), this,
-                   [this](const Attempt<void>& verified) { onVideoFileVerified(verified); });
+    // The check starts once the caller has carried on, so its log lines always follow the
+    // caller's (a check on another thread would otherwise race them).
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QCoro::connect(
+                attempt(verifiedVideoFile(filePath)), this,
+                [this](const Attempt<void>& verified) { onVideoFileVerified(verified); });
+        },
+        Qt::QueuedConnection);
 }
 
 void VideoPlayerScreenState::onVideoFileVerified(const Attempt<void>& verified) {

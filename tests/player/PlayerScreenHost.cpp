@@ -6,6 +6,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
 namespace {
@@ -120,6 +121,8 @@ void PlayerScreenHost::click(const QString& name) {
 
 void PlayerScreenHost::click(QQuickItem* target) {
     QVERIFY(target);
+    // Layouts place their items when polished: aim at where the item will be drawn.
+    QVERIFY(QQuickTest::qWaitForPolish(_window));
     QTest::mouseClick(
         _window, Qt::LeftButton, {},
         target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint());
