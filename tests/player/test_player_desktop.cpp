@@ -146,11 +146,12 @@ private slots:
         press(Qt::Key_F, QStringLiteral("f"));
         QTRY_VERIFY(fullscreen());
 
-        press(Qt::Key_Escape);
+        // Escape is a shortcut: sent as the platform sends it, shortcuts first.
+        QTest::keyClick(_host.window(), Qt::Key_Escape);
         QTRY_VERIFY(!fullscreen());
         QObject* dialog = named(QStringLiteral("exitDialog"));
         QVERIFY(!dialog->property("opened").toBool());
-        press(Qt::Key_Escape);
+        QTest::keyClick(_host.window(), Qt::Key_Escape);
         QTRY_VERIFY(dialog->property("opened").toBool());
         QCOMPARE(_host.depth(), 2);
     }
