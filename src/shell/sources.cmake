@@ -24,8 +24,8 @@ list(APPEND VELO_SOURCES
     shell/Theme.cpp shell/Theme.h
     shell/ThemeCubit.cpp shell/ThemeCubit.h
     shell/Tr.cpp shell/Tr.h
-    shell/WindowIcon.cpp shell/WindowIcon.h
     shell/Translations.cpp shell/Translations.h
+    shell/WindowIcon.cpp shell/WindowIcon.h
     shell/YtbLinkCubit.cpp shell/YtbLinkCubit.h
 )
 
