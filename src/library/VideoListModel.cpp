@@ -119,7 +119,6 @@ void VideoListModel::removeRowsOutside(const QSet<QString>& wanted) {
 
 void VideoListModel::placeRows(const QList<HistoryRecord>& rows,
                                const QHash<QString, qsizetype>& present) {
-
     for (qsizetype i = 0; i < rows.size();) {
         const QString path = rows[i].path();
         if (i < _rows.size() && _rows[i].path() == path) {

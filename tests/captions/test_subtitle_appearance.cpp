@@ -1,6 +1,7 @@
 #include "QmlModule.h"
 #include "SubtitleSettingsState.h"
 #include "support/TempHome.h"
+#include "support/VisibleItem.h"
 
 #include <QQuickItem>
 #include <QQuickView>
@@ -26,22 +27,7 @@ class TestSubtitleAppearance : public QObject {
     QQuickView _view;
     QObject* _settings = nullptr;
 
-    QQuickItem* visibleItem(QQuickItem* from, const QString& name) const {
-        if (from->objectName() == name && from->isVisible())
-            return from;
-        for (QQuickItem* child : from->childItems()) {
-            if (QQuickItem* found = visibleItem(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-    // Popups live beside the content item, under the window's root item.
-    QQuickItem* item(const QString& name) const {
-        QQuickItem* root = _view.contentItem();
-        while (root->parentItem())
-            root = root->parentItem();
-        return visibleItem(root, name);
-    }
+    QQuickItem* item(const QString& name) const { return findVisibleItemInWindow(_view, name); }
     void click(QQuickItem* target) {
         QVERIFY(target);
         const QPointF centre =

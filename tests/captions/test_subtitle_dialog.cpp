@@ -3,6 +3,7 @@
 #include "SubtitleDialogState.h"
 #include "Timing.h"
 #include "api/ServiceFixture.h"
+#include "support/VisibleItem.h"
 
 #include <QQuickItem>
 #include <QQuickView>
@@ -44,22 +45,7 @@ class TestSubtitleDialog : public QObject {
     QObject* _dialog = nullptr;
     SubtitleDialogState* _state = nullptr;
 
-    QQuickItem* visibleItem(QQuickItem* from, const QString& name) const {
-        if (from->objectName() == name && from->isVisible())
-            return from;
-        for (QQuickItem* child : from->childItems()) {
-            if (QQuickItem* found = visibleItem(child, name))
-                return found;
-        }
-        return nullptr;
-    }
-    // Popups live beside the content item, under the window's root item.
-    QQuickItem* item(const QString& name) const {
-        QQuickItem* root = _view.contentItem();
-        while (root->parentItem())
-            root = root->parentItem();
-        return visibleItem(root, name);
-    }
+    QQuickItem* item(const QString& name) const { return findVisibleItemInWindow(_view, name); }
     void click(QQuickItem* target) {
         QVERIFY(target);
         const QPointF centre =
@@ -81,7 +67,7 @@ class TestSubtitleDialog : public QObject {
         QStringList codes;
         for (const QString& code : rowCodes()) {
             QQuickItem* row = item(QStringLiteral("subtitleRow_") + code);
-            if (row && visibleItem(row, QLatin1String(part)))
+            if (row && findVisibleItem(row, QLatin1String(part)))
                 codes << code;
         }
         return codes;

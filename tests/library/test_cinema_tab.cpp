@@ -8,6 +8,7 @@
 #include "support/StdoutCapture.h"
 #include "support/TaskRunner.h"
 #include "support/TempHome.h"
+#include "support/VisibleItem.h"
 #include "support/fake_service/FakeMediaService.h"
 
 #include <QDir>
@@ -37,17 +38,8 @@ class TestCinemaTab : public QObject {
 
     static VideoHistoryDatabaseHelper& database() { return VideoHistoryDatabaseHelper::instance(); }
 
-    static QQuickItem* findItem(QQuickItem* from, const QString& name) {
-        if (from->objectName() == name && from->isVisible())
-            return from;
-        for (QQuickItem* child : from->childItems()) {
-            if (QQuickItem* found = findItem(child, name))
-                return found;
-        }
-        return nullptr;
-    }
     QQuickItem* item(const char* name) const {
-        return findItem(_window->contentItem(), QLatin1String(name));
+        return findVisibleItem(_window->contentItem(), QLatin1String(name));
     }
     CinemaTabState* state() const {
         return _root->findChild<CinemaTabState*>(QStringLiteral("cinemaState"));

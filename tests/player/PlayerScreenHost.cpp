@@ -2,6 +2,7 @@
 
 #include "NavigationManager.h"
 #include "VideoPlayerScreenState.h"
+#include "support/VisibleItem.h"
 
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -12,16 +13,6 @@
 namespace {
 
 const QUrl screenUrl(QStringLiteral("qrc:/Velo/qml/player/VideoPlayerScreen.qml"));
-
-QQuickItem* visibleItem(QQuickItem* from, const QString& name) {
-    if (from->objectName() == name && from->isVisible())
-        return from;
-    for (QQuickItem* child : from->childItems()) {
-        if (QQuickItem* found = visibleItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
 
 } // namespace
 
@@ -86,10 +77,7 @@ QQuickItem* PlayerScreenHost::item(const QString& name) const {
 }
 
 QQuickItem* PlayerScreenHost::shownItem(const QString& name) const {
-    QQuickItem* top = _window->contentItem();
-    while (top->parentItem())
-        top = top->parentItem();
-    return visibleItem(top, name);
+    return findVisibleItemInWindow(*_window, name);
 }
 
 VideoPlayerScreenState* PlayerScreenHost::open(const QString& path, const QVariantMap& extra) {
