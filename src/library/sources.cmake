@@ -21,6 +21,7 @@ list(APPEND VELO_SOURCES
 
 list(APPEND VELO_QML_FILES
     qml/library/ExternalFilesHost.qml
+    qml/library/MediaPickerDialog.qml
     qml/library/MediaPickerHost.qml
     qml/library/WaitingDialogHost.qml
     qml/library/YoutubeVideoDownloader.qml

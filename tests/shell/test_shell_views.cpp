@@ -145,6 +145,9 @@ private slots:
     void tabsMoveOnlyThroughTheBar() {
         PageController* pages = TabsCubit::instance().pageController();
         const QPointF middle = centreOf(item("homePages"));
+        // Pages not chosen yet are not built: start-up loads none of their views.
+        QVERIFY(!object("page1")->property("item").value<QObject*>());
+        QVERIFY(!object("page2")->property("item").value<QObject*>());
 
         QWheelEvent wheel(middle, _window->mapToGlobal(middle), QPoint(), QPoint(-360, -360),
                           Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
@@ -172,6 +175,18 @@ private slots:
         click(item("navItem2"));
         QTRY_COMPARE(pages->page(), 2.0);
         QVERIFY(!item("cinemaTab")->property("isVisible").toBool());
+    }
+
+    void mediaDialogIsBuiltOnTheFirstRequest() {
+        QVERIFY(!object("mediaPicker"));
+        QSignalSpy answers(&MediaImport::instance(), &MediaImport::pickAnswered);
+        emit MediaImport::instance().pickRequested();
+        QObject* dialog = object("mediaPicker");
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));
+        QTRY_COMPARE(answers.count(), 1);
+        QCOMPARE(answers.first().first().toString(), QString());
     }
 
     void sheetsCloseWithoutAChoice() {

@@ -1,20 +1,18 @@
 import QtQuick
-import QtQuick.Dialogs
 import Velo
 
-// The open dialog of media import: opened when MediaImport asks, its answer handed back.
-FileDialog {
-    objectName: "mediaPicker"
-    title: Tr.t("select_media")
-    fileMode: FileDialog.OpenFile
-    nameFilters: ["Media (*.mp4 *.mkv *.avi *.mp3 *.wav *.aac *.flac *.ogg *.m4a)"]
-    onAccepted: MediaImport.answerPick(selectedFile)
-    onRejected: MediaImport.answerPick("")
+// Opens the media dialog when MediaImport asks. The dialog is built on the first request: the
+// platform dialog module is not loaded at start-up.
+Loader {
+    id: host
+    active: false
+    source: Qt.resolvedUrl("MediaPickerDialog.qml")
 
-    readonly property Connections requests: Connections {
+    Connections {
         target: MediaImport
         function onPickRequested() {
-            open()
+            host.active = true
+            host.item.open()
         }
     }
 }

@@ -21,23 +21,43 @@ Rectangle {
 
         readonly property real position: TabsCubit.pageController.page
 
+        // Pages load by address, so start-up compiles none of the views of a page not yet
+        // approached.
         Repeater {
-            model: [homeTabPage, cinemaPage, settingsTabPage]
+            model: ["HomeTab.qml", "../library/CinemaTab.qml", "SettingsTab.qml"]
 
             Loader {
+                id: page
                 required property int index
-                required property var modelData
+                required property string modelData
                 readonly property real offset: index - pages.position
+                // A page is built when chosen or while it slides in; the settings page one
+                // page ahead. Home and cinema are kept once built, so a download or a scroll
+                // position survives a visit to the settings.
+                readonly property bool approached: TabsCubit.state === index
+                                                   || Math.abs(offset) < (index === 2 ? 2 : 1)
+                property bool kept: false
 
                 objectName: "page" + index
                 x: (pages.LayoutMirroring.enabled ? -offset : offset) * pages.width
                 width: pages.width
                 height: pages.height
-                // Home and cinema are kept once built, so a download or a scroll position
-                // survives a visit to the settings.
-                active: index < 2 || Math.abs(offset) < 2
+                active: kept || approached
                 visible: Math.abs(offset) < 1
-                sourceComponent: modelData
+                source: Qt.resolvedUrl(modelData)
+
+                Binding on kept {
+                    when: page.index < 2 && page.approached
+                    value: true
+                    restoreMode: Binding.RestoreNone
+                }
+
+                Binding {
+                    when: page.index === 1 && page.item !== null
+                    target: page.item
+                    property: "isVisible"
+                    value: TabsCubit.state === 1
+                }
             }
         }
     }
@@ -63,22 +83,5 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-    }
-
-    Component {
-        id: homeTabPage
-        HomeTab {}
-    }
-
-    Component {
-        id: cinemaPage
-        CinemaTab {
-            isVisible: TabsCubit.state === 1
-        }
-    }
-
-    Component {
-        id: settingsTabPage
-        SettingsTab {}
     }
 }
