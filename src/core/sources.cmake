@@ -9,6 +9,7 @@ list(APPEND VELO_SOURCES
     core/PreferencesStore.cpp core/PreferencesStore.h
     core/ProcessEnd.cpp core/ProcessEnd.h
     core/PreferencesFile.cpp core/PreferencesFile.h
+    core/RuntimeLibrary.cpp core/RuntimeLibrary.h
     core/SqliteConnection.cpp core/SqliteConnection.h
     core/SqliteError.cpp core/SqliteError.h
     core/SqliteStatement.cpp core/SqliteStatement.h

@@ -2,18 +2,18 @@
 
 #include "AppError.h"
 #include "Background.h"
+#include "CryptoLibrary.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <memory>
-#include <openssl/evp.h>
 #include <vector>
 
 namespace {
 
 constexpr qint64 chunkSize = 1 << 20;
 
-using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
+using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(CryptoLibrary::mdContextFree)>;
 
 } // namespace
 
@@ -24,8 +24,9 @@ QString FileHasher::sha256Hex(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         throw AppError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
-    DigestContext context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!context || EVP_DigestInit_ex(context.get(), EVP_sha256(), nullptr) != 1)
+    const CryptoLibrary& crypto = libcrypto();
+    DigestContext context(crypto.mdContextNew(), crypto.mdContextFree);
+    if (!context || crypto.digestInit(context.get(), crypto.sha256(), nullptr) != 1)
         throw AppError(QStringLiteral("SHA-256 is not available"));
     std::vector<char> chunk(chunkSize);
     for (;;) {
@@ -34,11 +35,11 @@ QString FileHasher::sha256Hex(const QString& path) {
             throw AppError(QStringLiteral("Cannot read %1: %2").arg(path, file.errorString()));
         if (read == 0)
             break;
-        EVP_DigestUpdate(context.get(), chunk.data(), static_cast<size_t>(read));
+        crypto.digestUpdate(context.get(), chunk.data(), static_cast<size_t>(read));
     }
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    EVP_DigestFinal_ex(context.get(), digest, &length);
+    crypto.digestFinal(context.get(), digest, &length);
     return QString::fromLatin1(
         QByteArray(reinterpret_cast<const char*>(digest), static_cast<int>(length)).toHex());
 }

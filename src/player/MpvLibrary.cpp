@@ -1,48 +1,32 @@
 #include "MpvLibrary.h"
 
 #include "PlaybackError.h"
-
-#include <QLibrary>
-#include <QStringList>
-#include <memory>
-#include <vector>
+#include "RuntimeLibrary.h"
 
 namespace {
 
 // The file names libmpv's releases install under, newest API first.
-std::vector<std::unique_ptr<QLibrary>> candidates() {
-    std::vector<std::unique_ptr<QLibrary>> libraries;
+std::vector<RuntimeLibrary::Candidate> candidates() {
 #if defined(Q_OS_WIN)
-    for (const char* name : {"libmpv-2", "mpv-2", "mpv-1"})
-        libraries.push_back(std::make_unique<QLibrary>(QString::fromLatin1(name)));
+    return {{QStringLiteral("libmpv-2")}, {QStringLiteral("mpv-2")}, {QStringLiteral("mpv-1")}};
 #else
-    for (int major : {2, 1})
-        libraries.push_back(std::make_unique<QLibrary>(QStringLiteral("mpv"), major));
+    return {{QStringLiteral("mpv"), 2}, {QStringLiteral("mpv"), 1}};
 #endif
-    return libraries;
-}
-
-std::unique_ptr<QLibrary> openLibmpv() {
-    QStringList failures;
-    for (std::unique_ptr<QLibrary>& library : candidates()) {
-        if (library->load())
-            return std::move(library);
-        failures << library->errorString();
-    }
-    throw PlaybackError(QStringLiteral("The media engine (libmpv) could not be loaded: ") +
-                        failures.join(QStringLiteral("; ")));
 }
 
 template <typename Function> void resolve(QLibrary& library, const char* name, Function& function) {
-    function = reinterpret_cast<Function>(library.resolve(name));
-    if (!function)
+    if (!RuntimeLibrary::resolve(library, name, function))
         throw PlaybackError(QStringLiteral("The media engine (%1) lacks %2")
                                 .arg(library.fileName(), QString::fromLatin1(name)));
 }
 
 MpvLibrary load() {
+    QStringList failures;
     // Destroying the QLibrary leaves the library loaded, as engines and render contexts need.
-    const std::unique_ptr<QLibrary> library = openLibmpv();
+    const std::unique_ptr<QLibrary> library = RuntimeLibrary::openFirst(candidates(), failures);
+    if (!library)
+        throw PlaybackError(QStringLiteral("The media engine (libmpv) could not be loaded: ") +
+                            failures.join(QStringLiteral("; ")));
     MpvLibrary mpv{};
     resolve(*library, "mpv_create", mpv.create);
     resolve(*library, "mpv_initialize", mpv.initialize);

@@ -7,6 +7,7 @@ list(APPEND VELO_SOURCES
     player/CaptionProgress.cpp player/CaptionProgress.h
     player/CaptionStorage.cpp player/CaptionStorage.h
     player/CaptionsAnswer.cpp player/CaptionsAnswer.h
+    player/CryptoLibrary.cpp player/CryptoLibrary.h
     player/MpvCore.cpp player/MpvCore.h
     player/MpvLibrary.cpp player/MpvLibrary.h
     player/MpvRequest.h

@@ -2,22 +2,11 @@
 #include "PlayerTestSupport.h"
 #include "Timing.h"
 #include "VideoPlaybackComponent.h"
+#include "support/ProcessMappings.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSignalSpy>
 #include <QtTest>
-
-#if defined(Q_OS_LINUX)
-namespace {
-
-bool libmpvMapped() {
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libmpv.so");
-}
-
-} // namespace
-#endif
 
 class TestPlaybackComponent : public QObject {
     Q_OBJECT
@@ -29,10 +18,10 @@ private slots:
     void theEngineLoadsWithTheFirstOpening() {
 #if defined(Q_OS_LINUX)
         const QString clip = _clips.clip(4);
-        QVERIFY(!libmpvMapped());
+        QVERIFY(!libraryMapped("/libmpv.so"));
         VideoPlaybackComponent player(clip);
         QCOMPARE(errorOf(player.initialize()), QString());
-        QVERIFY(libmpvMapped());
+        QVERIFY(libraryMapped("/libmpv.so"));
 #else
         QSKIP("reads the process's mappings from /proc");
 #endif

@@ -6,6 +6,7 @@
 #include "VideoPlaybackComponent.h"
 #include "VideoPlayerControlsState.h"
 #include "YouTubeContentUrl.h"
+#include "support/ProcessMappings.h"
 
 #include <QProcess>
 #include <QtTest>
@@ -92,6 +93,10 @@ private slots:
         QVERIFY(sha256sum.waitForFinished());
         const QString expected =
             QString::fromLatin1(sha256sum.readAllStandardOutput()).section(' ', 0, 0);
+#if defined(Q_OS_LINUX)
+        // Nothing before the first hash loads libcrypto.
+        QVERIFY(!libraryMapped("/libcrypto.so"));
+#endif
         QCOMPARE(FileHasher::sha256Hex(clip), expected);
         auto background = FileHasher::sha256HexInBackground(clip);
         background.waitForFinished();
