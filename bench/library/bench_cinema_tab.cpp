@@ -204,6 +204,13 @@ Window {
                                                       [](double ms) { return ms > 16.0; })),
                  percentile(frameInterval, 0.5),
                  *std::max_element(frameInterval.begin(), frameInterval.end()));
+    // Where the slow frames fall tells a warm-up (the first frames, while the view still builds
+    // rows it will reuse later) from a cost that comes back.
+    std::fprintf(stderr, "frames over 16 ms (number: ms):");
+    for (size_t frame = 0; frame < frameWork.size(); ++frame)
+        if (frameWork[frame] > 16.0)
+            std::fprintf(stderr, " %zu: %.1f", frame, frameWork[frame]);
+    std::fprintf(stderr, "\n");
     std::fprintf(stderr,
                  "resident memory: before the page %.0f MiB, peak while scrolling %.0f MiB, "
                  "after %.0f MiB\n",

@@ -340,14 +340,17 @@ private slots:
         QImage image(32, 18, QImage::Format_RGB32);
         image.fill(Qt::red);
         QVERIFY(image.save(file));
-        service.setReply("/https/thumb.png", FakeReply::file(file, "image/png"));
-        // The address holds "https", so it is fetched over the network.
+        FakeReply slow = FakeReply::file(file, "image/png");
+        slow.delayMs = 300;
+        service.setReply("/https/thumb.png", slow);
+        // The address holds "https", so it is fetched over the network, with a spinner meanwhile.
         addRows({entry("Remote", "/m/r.mp4",
                        {{"thumbnail", QString(service.baseUrl() + "/https/thumb.png")}})});
         QVERIFY(openTab());
         QTRY_COMPARE(rowCount(), 1);
-        QTRY_VERIFY(rowPart(0, "thumbnailPicture"));
+        QTRY_VERIFY(rowPart(0, "thumbnailSpinner"));
         QTRY_COMPARE(rowPart(0, "thumbnailPicture")->property("status").toInt(), 1); // Ready
+        QTRY_VERIFY(!rowPart(0, "thumbnailSpinner"));
         QVERIFY(!service.requestsTo("/https/thumb.png").isEmpty());
         QTRY_VERIFY(
             !QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/images")

@@ -42,11 +42,16 @@ Item {
         sourceSize.height: height
     }
 
-    BusyIndicator {
+    // Built only while a network picture loads: most rows show local files and never need it.
+    Loader {
         anchors.centerIn: parent
         width: Math.min(parent.width, parent.height) / 2
         height: width
-        visible: running
-        running: picture.status === Image.Loading && !thumbnail.source.toString().startsWith("file:")
+        active: picture.status === Image.Loading
+                && !thumbnail.source.toString().startsWith("file:")
+        sourceComponent: BusyIndicator {
+            objectName: "thumbnailSpinner"
+            running: true
+        }
     }
 }
