@@ -14,26 +14,21 @@ std::vector<RuntimeLibrary::Candidate> candidates() {
 #endif
 }
 
-template <typename Function> void resolve(QLibrary& library, const char* name, Function& function) {
-    if (!RuntimeLibrary::resolve(library, name, function))
-        throw AppError(QStringLiteral("The cryptography library (%1) lacks %2")
-                           .arg(library.fileName(), QString::fromLatin1(name)));
-}
-
 CryptoLibrary load() {
-    QStringList failures;
-    const std::unique_ptr<QLibrary> library = RuntimeLibrary::openFirst(candidates(), failures);
-    if (!library)
-        throw AppError(
-            QStringLiteral("The cryptography library (libcrypto) could not be loaded: ") +
-            failures.join(QStringLiteral("; ")));
+    const RuntimeLibrary::Description cryptography{QStringLiteral("The cryptography library"),
+                                                   QStringLiteral("libcrypto")};
+    const std::unique_ptr<QLibrary> library =
+        RuntimeLibrary::open<AppError>(candidates(), cryptography);
+    const auto resolve = [&](const char* name, auto& function) {
+        RuntimeLibrary::resolve<AppError>(*library, name, function, cryptography);
+    };
     CryptoLibrary crypto{};
-    resolve(*library, "EVP_MD_CTX_new", crypto.mdContextNew);
-    resolve(*library, "EVP_MD_CTX_free", crypto.mdContextFree);
-    resolve(*library, "EVP_sha256", crypto.sha256);
-    resolve(*library, "EVP_DigestInit_ex", crypto.digestInit);
-    resolve(*library, "EVP_DigestUpdate", crypto.digestUpdate);
-    resolve(*library, "EVP_DigestFinal_ex", crypto.digestFinal);
+    resolve("EVP_MD_CTX_new", crypto.mdContextNew);
+    resolve("EVP_MD_CTX_free", crypto.mdContextFree);
+    resolve("EVP_sha256", crypto.sha256);
+    resolve("EVP_DigestInit_ex", crypto.digestInit);
+    resolve("EVP_DigestUpdate", crypto.digestUpdate);
+    resolve("EVP_DigestFinal_ex", crypto.digestFinal);
     return crypto;
 }
 

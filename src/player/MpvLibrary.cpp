@@ -14,38 +14,34 @@ std::vector<RuntimeLibrary::Candidate> candidates() {
 #endif
 }
 
-template <typename Function> void resolve(QLibrary& library, const char* name, Function& function) {
-    if (!RuntimeLibrary::resolve(library, name, function))
-        throw PlaybackError(QStringLiteral("The media engine (%1) lacks %2")
-                                .arg(library.fileName(), QString::fromLatin1(name)));
-}
-
 MpvLibrary load() {
-    QStringList failures;
+    const RuntimeLibrary::Description engine{QStringLiteral("The media engine"),
+                                             QStringLiteral("libmpv")};
     // Destroying the QLibrary leaves the library loaded, as engines and render contexts need.
-    const std::unique_ptr<QLibrary> library = RuntimeLibrary::openFirst(candidates(), failures);
-    if (!library)
-        throw PlaybackError(QStringLiteral("The media engine (libmpv) could not be loaded: ") +
-                            failures.join(QStringLiteral("; ")));
+    const std::unique_ptr<QLibrary> library =
+        RuntimeLibrary::open<PlaybackError>(candidates(), engine);
+    const auto resolve = [&](const char* name, auto& function) {
+        RuntimeLibrary::resolve<PlaybackError>(*library, name, function, engine);
+    };
     MpvLibrary mpv{};
-    resolve(*library, "mpv_create", mpv.create);
-    resolve(*library, "mpv_initialize", mpv.initialize);
-    resolve(*library, "mpv_terminate_destroy", mpv.terminateDestroy);
-    resolve(*library, "mpv_error_string", mpv.errorString);
-    resolve(*library, "mpv_set_option_string", mpv.setOptionString);
-    resolve(*library, "mpv_set_wakeup_callback", mpv.setWakeupCallback);
-    resolve(*library, "mpv_wait_event", mpv.waitEvent);
-    resolve(*library, "mpv_command_async", mpv.commandAsync);
-    resolve(*library, "mpv_set_property_async", mpv.setPropertyAsync);
-    resolve(*library, "mpv_set_property_string", mpv.setPropertyString);
-    resolve(*library, "mpv_get_property", mpv.getProperty);
-    resolve(*library, "mpv_get_property_async", mpv.getPropertyAsync);
-    resolve(*library, "mpv_observe_property", mpv.observeProperty);
-    resolve(*library, "mpv_render_context_create", mpv.renderContextCreate);
-    resolve(*library, "mpv_render_context_free", mpv.renderContextFree);
-    resolve(*library, "mpv_render_context_render", mpv.renderContextRender);
-    resolve(*library, "mpv_render_context_update", mpv.renderContextUpdate);
-    resolve(*library, "mpv_render_context_set_update_callback", mpv.renderContextSetUpdateCallback);
+    resolve("mpv_create", mpv.create);
+    resolve("mpv_initialize", mpv.initialize);
+    resolve("mpv_terminate_destroy", mpv.terminateDestroy);
+    resolve("mpv_error_string", mpv.errorString);
+    resolve("mpv_set_option_string", mpv.setOptionString);
+    resolve("mpv_set_wakeup_callback", mpv.setWakeupCallback);
+    resolve("mpv_wait_event", mpv.waitEvent);
+    resolve("mpv_command_async", mpv.commandAsync);
+    resolve("mpv_set_property_async", mpv.setPropertyAsync);
+    resolve("mpv_set_property_string", mpv.setPropertyString);
+    resolve("mpv_get_property", mpv.getProperty);
+    resolve("mpv_get_property_async", mpv.getPropertyAsync);
+    resolve("mpv_observe_property", mpv.observeProperty);
+    resolve("mpv_render_context_create", mpv.renderContextCreate);
+    resolve("mpv_render_context_free", mpv.renderContextFree);
+    resolve("mpv_render_context_render", mpv.renderContextRender);
+    resolve("mpv_render_context_update", mpv.renderContextUpdate);
+    resolve("mpv_render_context_set_update_callback", mpv.renderContextSetUpdateCallback);
     return mpv;
 }
 
