@@ -12,4 +12,8 @@ QUrl mainWindowUrl() {
     return QUrl(QStringLiteral("qrc:/Velo/qml/shell/Main.qml"));
 }
 
+QUrl homePageUrl() {
+    return QUrl(QStringLiteral("qrc:/Velo/qml/shell/HomeTab.qml"));
+}
+
 } // namespace QmlModule

@@ -11,5 +11,7 @@ namespace QmlModule {
 
 void addImportPath(QQmlEngine& engine);
 QUrl mainWindowUrl();
+// The first page Home shows, which Home loads by address.
+QUrl homePageUrl();
 
 } // namespace QmlModule
