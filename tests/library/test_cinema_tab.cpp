@@ -341,7 +341,7 @@ private slots:
         image.fill(Qt::red);
         QVERIFY(image.save(file));
         FakeReply slow = FakeReply::file(file, "image/png");
-        slow.delayMs = 300;
+        slow.delayMs = 1000;
         service.setReply("/https/thumb.png", slow);
         // The address holds "https", so it is fetched over the network, with a spinner meanwhile.
         addRows({entry("Remote", "/m/r.mp4",
