@@ -12,7 +12,12 @@ Loader {
         target: MediaImport
         function onPickRequested() {
             host.active = true
-            host.item.open()
+            // A dialog that could not be built (the reason is in the log) ends the pick as a
+            // cancel, so the import does not wait for an answer that never comes.
+            if (host.item)
+                host.item.open()
+            else
+                MediaImport.answerPick("")
         }
     }
 }
