@@ -36,6 +36,8 @@ namespace {
 constexpr int entries = 10000;
 constexpr int pictures = 200;
 constexpr qreal stepPixels = 300;
+// One frame at 60 Hz.
+constexpr double frameBudgetMs = 16.0;
 
 double residentMiB() {
     QFile status(QStringLiteral("/proc/self/status"));
@@ -195,20 +197,21 @@ Window {
                      "VideoLoaded -> first frame showing it: %.1f ms (page created -> "
                      "VideoLoaded: %.1f ms)\n",
                      (firstFrameAfterLoad - loadedAt) / 1e6, loadedAt / 1e6);
-    std::fprintf(stderr,
-                 "scroll through %zu frames: work per frame median %.2f ms  p99 %.2f ms  max "
-                 "%.2f ms  over 16 ms: %lld;  frame interval median %.2f ms  max %.2f ms\n",
-                 frameWork.size(), percentile(frameWork, 0.5), percentile(frameWork, 0.99),
-                 *std::max_element(frameWork.begin(), frameWork.end()),
-                 static_cast<long long>(std::count_if(frameWork.begin(), frameWork.end(),
-                                                      [](double ms) { return ms > 16.0; })),
-                 percentile(frameInterval, 0.5),
-                 *std::max_element(frameInterval.begin(), frameInterval.end()));
+    std::fprintf(
+        stderr,
+        "scroll through %zu frames: work per frame median %.2f ms  p99 %.2f ms  max "
+        "%.2f ms  over 16 ms: %lld;  frame interval median %.2f ms  max %.2f ms\n",
+        frameWork.size(), percentile(frameWork, 0.5), percentile(frameWork, 0.99),
+        *std::max_element(frameWork.begin(), frameWork.end()),
+        static_cast<long long>(std::count_if(frameWork.begin(), frameWork.end(),
+                                             [](double ms) { return ms > frameBudgetMs; })),
+        percentile(frameInterval, 0.5),
+        *std::max_element(frameInterval.begin(), frameInterval.end()));
     // Where the slow frames fall tells a warm-up (the first frames, while the view still builds
     // rows it will reuse later) from a cost that comes back.
     std::fprintf(stderr, "frames over 16 ms (number: ms):");
     for (size_t frame = 0; frame < frameWork.size(); ++frame)
-        if (frameWork[frame] > 16.0)
+        if (frameWork[frame] > frameBudgetMs)
             std::fprintf(stderr, " %zu: %.1f", frame, frameWork[frame]);
     std::fprintf(stderr, "\n");
     std::fprintf(stderr,

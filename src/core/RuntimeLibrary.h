@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <utility>
 #include <vector>
 
 // Shared libraries opened when first needed rather than at start, where each one costs start-up
@@ -27,27 +28,32 @@ struct Description {
 std::unique_ptr<QLibrary> openFirst(const std::vector<Candidate>& candidates,
                                     QStringList& failures);
 
-// The same; throws Error saying why each candidate failed when none loads.
-template <typename Error>
-std::unique_ptr<QLibrary> open(const std::vector<Candidate>& candidates,
-                               const Description& description) {
-    QStringList failures;
-    std::unique_ptr<QLibrary> library = openFirst(candidates, failures);
-    if (!library)
-        throw Error(
-            QStringLiteral("%1 (%2) could not be loaded: %3")
-                .arg(description.role, description.name, failures.join(QStringLiteral("; "))));
-    return library;
-}
+// An opened library whose failures are reported as Error: opening throws, saying why each
+// candidate failed, and so does a function the library lacks.
+template <typename Error> class Opened {
+public:
+    Opened(const std::vector<Candidate>& candidates, Description description)
+        : _description(std::move(description)) {
+        QStringList failures;
+        _library = openFirst(candidates, failures);
+        if (!_library)
+            throw Error(QStringLiteral("%1 (%2) could not be loaded: %3")
+                            .arg(_description.role, _description.name,
+                                 failures.join(QStringLiteral("; "))));
+    }
 
-// Looks `symbol` up into `function`; throws Error naming it when the library lacks it.
-template <typename Error, typename Function>
-void resolve(QLibrary& library, const char* symbol, Function& function,
-             const Description& description) {
-    function = reinterpret_cast<Function>(library.resolve(symbol));
-    if (!function)
-        throw Error(QStringLiteral("%1 (%2) lacks %3")
-                        .arg(description.role, library.fileName(), QString::fromLatin1(symbol)));
-}
+    // Looks `symbol` up into `function`.
+    template <typename Function> void resolve(const char* symbol, Function& function) const {
+        function = reinterpret_cast<Function>(_library->resolve(symbol));
+        if (!function)
+            throw Error(
+                QStringLiteral("%1 (%2) lacks %3")
+                    .arg(_description.role, _library->fileName(), QString::fromLatin1(symbol)));
+    }
+
+private:
+    Description _description;
+    std::unique_ptr<QLibrary> _library;
+};
 
 } // namespace RuntimeLibrary

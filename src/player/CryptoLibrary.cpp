@@ -15,20 +15,15 @@ std::vector<RuntimeLibrary::Candidate> candidates() {
 }
 
 CryptoLibrary load() {
-    const RuntimeLibrary::Description cryptography{QStringLiteral("The cryptography library"),
-                                                   QStringLiteral("libcrypto")};
-    const std::unique_ptr<QLibrary> library =
-        RuntimeLibrary::open<AppError>(candidates(), cryptography);
-    const auto resolve = [&](const char* name, auto& function) {
-        RuntimeLibrary::resolve<AppError>(*library, name, function, cryptography);
-    };
+    const RuntimeLibrary::Opened<AppError> library(
+        candidates(), {QStringLiteral("The cryptography library"), QStringLiteral("libcrypto")});
     CryptoLibrary crypto{};
-    resolve("EVP_MD_CTX_new", crypto.mdContextNew);
-    resolve("EVP_MD_CTX_free", crypto.mdContextFree);
-    resolve("EVP_sha256", crypto.sha256);
-    resolve("EVP_DigestInit_ex", crypto.digestInit);
-    resolve("EVP_DigestUpdate", crypto.digestUpdate);
-    resolve("EVP_DigestFinal_ex", crypto.digestFinal);
+    library.resolve("EVP_MD_CTX_new", crypto.mdContextNew);
+    library.resolve("EVP_MD_CTX_free", crypto.mdContextFree);
+    library.resolve("EVP_sha256", crypto.sha256);
+    library.resolve("EVP_DigestInit_ex", crypto.digestInit);
+    library.resolve("EVP_DigestUpdate", crypto.digestUpdate);
+    library.resolve("EVP_DigestFinal_ex", crypto.digestFinal);
     return crypto;
 }
 

@@ -15,33 +15,28 @@ std::vector<RuntimeLibrary::Candidate> candidates() {
 }
 
 MpvLibrary load() {
-    const RuntimeLibrary::Description engine{QStringLiteral("The media engine"),
-                                             QStringLiteral("libmpv")};
     // Destroying the QLibrary leaves the library loaded, as engines and render contexts need.
-    const std::unique_ptr<QLibrary> library =
-        RuntimeLibrary::open<PlaybackError>(candidates(), engine);
-    const auto resolve = [&](const char* name, auto& function) {
-        RuntimeLibrary::resolve<PlaybackError>(*library, name, function, engine);
-    };
+    const RuntimeLibrary::Opened<PlaybackError> library(
+        candidates(), {QStringLiteral("The media engine"), QStringLiteral("libmpv")});
     MpvLibrary mpv{};
-    resolve("mpv_create", mpv.create);
-    resolve("mpv_initialize", mpv.initialize);
-    resolve("mpv_terminate_destroy", mpv.terminateDestroy);
-    resolve("mpv_error_string", mpv.errorString);
-    resolve("mpv_set_option_string", mpv.setOptionString);
-    resolve("mpv_set_wakeup_callback", mpv.setWakeupCallback);
-    resolve("mpv_wait_event", mpv.waitEvent);
-    resolve("mpv_command_async", mpv.commandAsync);
-    resolve("mpv_set_property_async", mpv.setPropertyAsync);
-    resolve("mpv_set_property_string", mpv.setPropertyString);
-    resolve("mpv_get_property", mpv.getProperty);
-    resolve("mpv_get_property_async", mpv.getPropertyAsync);
-    resolve("mpv_observe_property", mpv.observeProperty);
-    resolve("mpv_render_context_create", mpv.renderContextCreate);
-    resolve("mpv_render_context_free", mpv.renderContextFree);
-    resolve("mpv_render_context_render", mpv.renderContextRender);
-    resolve("mpv_render_context_update", mpv.renderContextUpdate);
-    resolve("mpv_render_context_set_update_callback", mpv.renderContextSetUpdateCallback);
+    library.resolve("mpv_create", mpv.create);
+    library.resolve("mpv_initialize", mpv.initialize);
+    library.resolve("mpv_terminate_destroy", mpv.terminateDestroy);
+    library.resolve("mpv_error_string", mpv.errorString);
+    library.resolve("mpv_set_option_string", mpv.setOptionString);
+    library.resolve("mpv_set_wakeup_callback", mpv.setWakeupCallback);
+    library.resolve("mpv_wait_event", mpv.waitEvent);
+    library.resolve("mpv_command_async", mpv.commandAsync);
+    library.resolve("mpv_set_property_async", mpv.setPropertyAsync);
+    library.resolve("mpv_set_property_string", mpv.setPropertyString);
+    library.resolve("mpv_get_property", mpv.getProperty);
+    library.resolve("mpv_get_property_async", mpv.getPropertyAsync);
+    library.resolve("mpv_observe_property", mpv.observeProperty);
+    library.resolve("mpv_render_context_create", mpv.renderContextCreate);
+    library.resolve("mpv_render_context_free", mpv.renderContextFree);
+    library.resolve("mpv_render_context_render", mpv.renderContextRender);
+    library.resolve("mpv_render_context_update", mpv.renderContextUpdate);
+    library.resolve("mpv_render_context_set_update_callback", mpv.renderContextSetUpdateCallback);
     return mpv;
 }
 
