@@ -6,10 +6,14 @@
 // With --floor the page is replaced by a list of as many plain rounded rectangles of the same
 // height: what scrolling costs the machine's renderer before any of our content is drawn.
 //
+// The window draws with the renderer Velo picks for the display: under Xvfb, which offers no
+// direct rendering, Qt Quick's software renderer; QSG_RHI_BACKEND=opengl measures OpenGL instead.
+//
 //   xvfb-run -a build/release/bench/bench_cinema_tab [--floor] > /dev/null
 
 #include "SampleLibrary.h"
 #include "TextureAtlasSize.h"
+#include "VideoPlaybackComponent.h"
 #include "support/BenchHome.h"
 
 #include <QDir>
@@ -85,6 +89,10 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Korvane"));
     QGuiApplication::setApplicationName(QStringLiteral("Velo"));
+    VideoPlaybackComponent::registerBackend(
+        {{QStringLiteral("platforms"),
+          QStringList{QStringLiteral("windows"), QStringLiteral("macos"),
+                      QStringLiteral("linux")}}});
 
     VideoBloc& bloc = VideoBloc::instance();
     bloc.add(LoadVideos{});
@@ -189,9 +197,11 @@ Window {
     done.exec();
     peakMiB = std::max(peakMiB, residentMiB());
 
-    std::fprintf(stderr, "%s: %d entries, %d distinct thumbnails, window 800x700, step %.0f px\n",
-                 floorOnly ? "floor (plain rectangles)" : "cinema page", entries, pictures,
-                 stepPixels);
+    std::fprintf(
+        stderr, "%s: %d entries, %d distinct thumbnails, window 800x700, step %.0f px, %s\n",
+        floorOnly ? "floor (plain rectangles)" : "cinema page", entries, pictures, stepPixels,
+        QQuickWindow::graphicsApi() == QSGRendererInterface::Software ? "software renderer"
+                                                                      : "OpenGL");
     if (!floorOnly)
         std::fprintf(stderr,
                      "VideoLoaded -> first frame showing it: %.1f ms (page created -> "

@@ -1,8 +1,11 @@
 // Start-up of velo to Home's first frame, and its peak memory, against the smallest Qt Quick
-// window program (the floor: an empty window), measured in one run. The same window with one text
-// and one rounded rectangle is measured too, to show what drawing anything costs on this machine's
-// renderer. Each program reports the CLOCK_MONOTONIC time of its first frame; peak resident memory
-// comes from wait4. Two kinds of start, taken in turn:
+// window program (the floor: an empty window, drawn the way Qt picks by default), measured in one
+// run. Also measured: the same window with one text and one rounded rectangle (what drawing
+// anything costs on this machine's renderer), the floor drawn by Qt Quick's software renderer and
+// velo forced to OpenGL, so that velo and the floor can be compared with the same renderer too
+// (velo picks the software renderer where OpenGL would be emulated on the processor). Each
+// program reports the CLOCK_MONOTONIC time of its first frame; peak resident memory comes from
+// wait4. Two kinds of start, taken in turn:
 // - warm: the same user starting again (one home kept for all runs, caches filled by a first
 // start);
 // - cold: a first start, with a fresh home each time.
@@ -17,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -44,8 +48,16 @@ void removeHome(const std::string& home) {
         std::fprintf(stderr, "could not remove %s\n", home.c_str());
 }
 
+struct Program {
+    const char* name;
+    const char* binary;
+    const char* argument;
+    // An environment variable set for this program only ("NAME=value"), or null.
+    const char* setting;
+};
+
 // Runs `program` once with `home` as its HOME; false when it failed or printed no frame time.
-bool runOnce(const char* program, const char* argument, const std::string& home, Sample& sample) {
+bool runOnce(const Program& program, const std::string& home, Sample& sample) {
     int out[2];
     if (pipe(out) != 0)
         return false;
@@ -57,7 +69,9 @@ bool runOnce(const char* program, const char* argument, const std::string& home,
         close(out[1]);
         setenv("HOME", home.c_str(), 1);
         setenv("VELO_PRINT_HOME_FRAME_AND_QUIT", "1", 1);
-        execl(program, program, argument, static_cast<char*>(nullptr));
+        if (program.setting)
+            putenv(const_cast<char*>(program.setting));
+        execl(program.binary, program.binary, program.argument, static_cast<char*>(nullptr));
         _exit(127);
     }
     close(out[1]);
@@ -95,7 +109,7 @@ struct Series {
 };
 
 void print(const char* name, const char* kind, const Series& series) {
-    std::printf("%-20s %-5s first frame %7.1f ms (%6.1f .. %6.1f)   peak RSS %6.1f MiB\n", name,
+    std::printf("%-40s %-5s first frame %7.1f ms (%6.1f .. %6.1f)   peak RSS %6.1f MiB\n", name,
                 kind, series.time(), *std::min_element(series.times.begin(), series.times.end()),
                 *std::max_element(series.times.begin(), series.times.end()), series.peak());
 }
@@ -109,10 +123,16 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "needs a display: run it under xvfb-run -a\n");
         return 2;
     }
-    constexpr int count = 3;
-    const char* programs[count] = {FLOOR_BINARY, FLOOR_BINARY, VELO_BINARY};
-    const char* arguments[count] = {nullptr, "--text", nullptr};
-    const char* names[count] = {"floor: empty window", "window with a text", "velo: Home"};
+    const Program programs[] = {
+        {"floor: empty window", FLOOR_BINARY, nullptr, nullptr},
+        {"floor: empty window, software renderer", FLOOR_BINARY, nullptr,
+         "QT_QUICK_BACKEND=software"},
+        {"window with a text", FLOOR_BINARY, "--text", nullptr},
+        {"velo: Home", VELO_BINARY, nullptr, nullptr},
+        {"velo: Home, OpenGL forced", VELO_BINARY, nullptr, "QSG_RHI_BACKEND=opengl"},
+    };
+    constexpr int count = std::size(programs);
+    enum { floorWindow, floorSoftware, textWindow, velo, veloOpenGl };
     std::string warmHomes[count];
     Series warm[count];
     Series cold[count];
@@ -126,8 +146,8 @@ int main(int argc, char* argv[]) {
     for (int round = -1; round < runs; ++round) {
         for (int which = 0; which < count; ++which) {
             Sample sample;
-            if (!runOnce(programs[which], arguments[which], warmHomes[which], sample)) {
-                std::fprintf(stderr, "%s failed\n", programs[which]);
+            if (!runOnce(programs[which], warmHomes[which], sample)) {
+                std::fprintf(stderr, "%s failed\n", programs[which].name);
                 return 1;
             }
             if (round < 0)
@@ -136,11 +156,10 @@ int main(int argc, char* argv[]) {
             warm[which].peaks.push_back(sample.peakMiB);
 
             const std::string fresh = makeHome();
-            const bool started =
-                !fresh.empty() && runOnce(programs[which], arguments[which], fresh, sample);
+            const bool started = !fresh.empty() && runOnce(programs[which], fresh, sample);
             removeHome(fresh);
             if (!started) {
-                std::fprintf(stderr, "%s failed on a first start\n", programs[which]);
+                std::fprintf(stderr, "%s failed on a first start\n", programs[which].name);
                 return 1;
             }
             cold[which].times.push_back(sample.startMs);
@@ -152,16 +171,19 @@ int main(int argc, char* argv[]) {
 
     std::printf("%d runs each (median, min .. max)\n", runs);
     for (int which = 0; which < count; ++which) {
-        print(names[which], "warm", warm[which]);
-        print(names[which], "cold", cold[which]);
+        print(programs[which].name, "warm", warm[which]);
+        print(programs[which].name, "cold", cold[which]);
     }
-    std::printf("velo warm against the floor warm: time %.2fx (target <= 1.3x), peak memory "
-                "+%.1f MiB (target <= 40 MiB)\n",
-                warm[2].time() / warm[0].time(), warm[2].peak() - warm[0].peak());
-    std::printf("velo cold against the floor cold: time %.2fx, peak memory +%.1f MiB\n",
-                cold[2].time() / cold[0].time(), cold[2].peak() - cold[0].peak());
-    std::printf("velo warm against the window with a text warm: time %.2fx, peak memory "
-                "+%.1f MiB\n",
-                warm[2].time() / warm[1].time(), warm[2].peak() - warm[1].peak());
+    const auto compare = [&](const char* what, int left, int right, const char* target) {
+        std::printf("%s: warm time %.2fx, peak memory %+.1f MiB%s; cold time %.2fx, peak memory "
+                    "%+.1f MiB\n",
+                    what, warm[left].time() / warm[right].time(),
+                    warm[left].peak() - warm[right].peak(), target,
+                    cold[left].time() / cold[right].time(), cold[left].peak() - cold[right].peak());
+    };
+    compare("velo against the floor", velo, floorWindow, " (targets <= 1.3x, <= +40 MiB)");
+    compare("velo against the floor drawn by the software renderer", velo, floorSoftware, "");
+    compare("velo forced to OpenGL against the floor", veloOpenGl, floorWindow, "");
+    compare("velo against the window with a text", velo, textWindow, "");
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "VideoPlaybackComponent.h"
 
+#include "DisplayAcceleration.h"
 #include "MpvCore.h"
 #include "MpvLibrary.h"
 #include "MpvSoftwareRenderer.h"
@@ -55,6 +56,13 @@ bool displayPresent() {
 #endif
 }
 
+QSGRendererInterface::GraphicsApi graphicsApiForDisplay() {
+    if (!qEnvironmentVariableIsSet("QSG_RHI_BACKEND") &&
+        DisplayAcceleration::openGlIsSoftwareOnly())
+        return QSGRendererInterface::Software;
+    return QSGRendererInterface::OpenGL;
+}
+
 QVariantMap instanceOptions() {
     QVariantMap options{
         {QStringLiteral("vo"), QStringLiteral("libmpv")},
@@ -105,7 +113,7 @@ void VideoPlaybackComponent::registerBackend(const QVariantMap& options) {
     engine.remove(QStringLiteral("platforms"));
     engineOptions() = engine;
     if (displayPresent())
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        QQuickWindow::setGraphicsApi(graphicsApiForDisplay());
 }
 
 VideoPlaybackComponent::VideoPlaybackComponent(QString path, QObject* parent)

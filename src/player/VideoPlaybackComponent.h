@@ -47,7 +47,9 @@ public:
     // Start-up step. `options` holds "platforms" (the list of platform names the backend serves:
     // "windows", "macos", "linux"); every other entry is an engine option given to each instance
     // (tests pass "ao": "null", "hwdec": "no"). On a listed platform with a display, Qt Quick is
-    // set to draw with OpenGL so the video is rendered on the GPU.
+    // set to draw with OpenGL so the video is rendered on the GPU; where OpenGL could only be
+    // emulated on the processor, with Qt Quick's software renderer instead, unless the user set
+    // QSG_RHI_BACKEND.
     static void registerBackend(const QVariantMap& options);
 
     explicit VideoPlaybackComponent(QString path, QObject* parent = nullptr);

@@ -8,6 +8,7 @@ list(APPEND VELO_SOURCES
     player/CaptionStorage.cpp player/CaptionStorage.h
     player/CaptionsAnswer.cpp player/CaptionsAnswer.h
     player/CryptoLibrary.cpp player/CryptoLibrary.h
+    player/DisplayAcceleration.cpp player/DisplayAcceleration.h
     player/MpvCore.cpp player/MpvCore.h
     player/MpvLibrary.cpp player/MpvLibrary.h
     player/MpvRequest.h

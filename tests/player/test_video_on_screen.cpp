@@ -1,9 +1,11 @@
-// Shows a decoded frame in a real window drawn with OpenGL: the test starts its own X server
-// (Xvfb on a free display) and reads the window's pixels back.
+// Shows a decoded frame in a real window: the test starts its own X server (Xvfb on a free display)
+// and reads the window's pixels back. Xvfb offers no direct rendering, so the window draws with Qt
+// Quick's software renderer; run with QSG_RHI_BACKEND=opengl, it draws with OpenGL through Mesa.
 #include "MediaClips.h"
 #include "PlayerTestSupport.h"
 #include "VideoPlaybackComponent.h"
 
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlComponent>
@@ -21,6 +23,14 @@ bool near(QColor actual, QColor expected) {
     return qAbs(actual.red() - expected.red()) < 40 &&
            qAbs(actual.green() - expected.green()) < 40 &&
            qAbs(actual.blue() - expected.blue()) < 40;
+}
+
+// The renderer Velo picks for an X server without direct rendering.
+QSGRendererInterface::GraphicsApi expectedGraphicsApi() {
+    if (qEnvironmentVariableIsSet("QSG_RHI_BACKEND") ||
+        QFileInfo::exists(QStringLiteral("/dev/nvidiactl")))
+        return QSGRendererInterface::OpenGL;
+    return QSGRendererInterface::Software;
 }
 
 } // namespace
@@ -70,7 +80,7 @@ private slots:
         QVERIFY2(root, qPrintable(component.errorString()));
         auto* shown = qobject_cast<QQuickWindow*>(root.get());
         QVERIFY(QTest::qWaitForWindowExposed(shown));
-        QTRY_VERIFY(shown->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL);
+        QTRY_COMPARE(shown->rendererInterface()->graphicsApi(), expectedGraphicsApi());
 
         VideoPlaybackComponent player(clip);
         shown->setProperty("controller", QVariant::fromValue(&player));
