@@ -2,9 +2,9 @@
 // mpv in the same run: time to the first drawn frame, and the CPU used over the 30 s of playback
 // that follow it (the process itself, and the X server, which does the presenting copy for mpv's
 // EGL output). Xvfb offers no direct rendering, so Velo draws with Qt Quick's software renderer
-// and mpv's software video output; QSG_RHI_BACKEND=opengl makes Velo draw with OpenGL through
-// Mesa instead. Software OpenGL cannot keep up with 1080p at 30 fps on a small machine, so mpv
-// drops frames; the CPU per shown frame compares the work done for what reached the screen.
+// and libmpv's software render interface; with QSG_RHI_BACKEND=opengl it draws with OpenGL
+// through Mesa instead. Software OpenGL cannot keep up with 1080p at 30 fps on a small machine,
+// so mpv drops frames; the CPU per shown frame compares the work done for what reached the screen.
 //
 //   bench_player_playback [clip]   (without a clip, a 40 s 1920x1080 30 fps clip is made with
 //                                   ffmpeg under /tmp/velo-bench)
