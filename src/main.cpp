@@ -81,7 +81,7 @@ int main(int argc, char* argv[]) {
 
     // The application-wide stores are QML singletons, created on their first lookup; the root
     // view Main.qml is the application frame.
-    QmlModule::addImportPath(engine);
+    QmlModule::prepare(engine);
     StartupView::load(engine);
     if (engine.rootObjects().isEmpty())
         return 1;

@@ -6,6 +6,7 @@
 //   bench_captions_overlay_cpu [clip]   (without a clip, a 40 s 1920x1080 30 fps clip is made
 //                                        with ffmpeg under /tmp/velo-bench)
 #include "NavigationManager.h"
+#include "QmlModule.h"
 #include "SubtitleWidget.h"
 #include "VideoPlaybackComponent.h"
 #include "VideoPlayerScreenState.h"
@@ -79,7 +80,7 @@ int main(int argc, char* argv[]) {
         const QString clip = app.arguments().value(1, makeClip1080());
 
         QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
+        QmlModule::prepare(engine);
         QQmlComponent host(&engine);
         host.setData(R"(
 import QtQuick

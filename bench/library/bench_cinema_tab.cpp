@@ -11,6 +11,7 @@
 //
 //   xvfb-run -a build/release/bench/bench_cinema_tab [--floor] > /dev/null
 
+#include "QmlModule.h"
 #include "SampleLibrary.h"
 #include "TextureAtlasSize.h"
 #include "VideoPlaybackComponent.h"
@@ -102,7 +103,7 @@ int main(int argc, char** argv) {
                         makeThumbnails(appFolder + QStringLiteral("/thumbs")));
 
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
+    QmlModule::prepare(engine);
     QQmlComponent host(&engine);
     host.setData(R"(
 import QtQuick

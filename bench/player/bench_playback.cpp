@@ -10,6 +10,7 @@
 //                                   ffmpeg under /tmp/velo-bench)
 #include "MpvCore.h"
 #include "NavigationManager.h"
+#include "QmlModule.h"
 #include "VideoPlaybackComponent.h"
 #include "VideoPlayerScreenState.h"
 #include "support/Clip1080.h"
@@ -115,7 +116,7 @@ Result runMpv(const QString& clip, qint64 xPid) {
 Result runVelo(const QString& clip, qint64 xPid) {
     Result result;
     QQmlEngine engine;
-    engine.addImportPath(QStringLiteral("qrc:/"));
+    QmlModule::prepare(engine);
     QQmlComponent host(&engine);
     host.setData(R"(
 import QtQuick

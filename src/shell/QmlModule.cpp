@@ -1,11 +1,14 @@
 #include "QmlModule.h"
 
+#include "AssetImageProvider.h"
+
 #include <QQmlEngine>
 
 namespace QmlModule {
 
-void addImportPath(QQmlEngine& engine) {
+void prepare(QQmlEngine& engine) {
     engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.addImageProvider(QLatin1String(AssetImageProvider::id), new AssetImageProvider);
 }
 
 QUrl mainWindowUrl() {

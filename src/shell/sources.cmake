@@ -1,6 +1,7 @@
 list(APPEND VELO_SOURCES
     shell/AccountCardState.cpp shell/AccountCardState.h
     shell/AppLocalizations.cpp shell/AppLocalizations.h
+    shell/AssetImageProvider.cpp shell/AssetImageProvider.h
     shell/ColorConfigWithDarkMode.cpp shell/ColorConfigWithDarkMode.h
     shell/HomeFrameProbe.cpp shell/HomeFrameProbe.h
     shell/LanguageList.cpp shell/LanguageList.h

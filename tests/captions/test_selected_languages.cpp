@@ -201,7 +201,7 @@ private slots:
         PreferencesStore::instance().setStringList(
             cacheKey, {language("fr", "French"), language("ar", "Arabic", R"(,"isCaption":true)")});
         QQmlEngine engine;
-        QmlModule::addImportPath(engine);
+        QmlModule::prepare(engine);
         QQmlComponent component(&engine);
         component.setData(
             "import QtQml\nimport Velo\nQtObject {\n"

@@ -67,7 +67,7 @@ class TestSubtitleAppearance : public QObject {
 
 private slots:
     void initTestCase() {
-        QmlModule::addImportPath(*_view.engine());
+        QmlModule::prepare(*_view.engine());
         _view.setResizeMode(QQuickView::SizeRootObjectToView);
         _view.setSource(QUrl::fromLocalFile(qEnvironmentVariable("VELO_SOURCE_DIR") +
                                             "/tests/captions/SubtitleAppearanceScene.qml"));

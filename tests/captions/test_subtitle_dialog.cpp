@@ -97,7 +97,7 @@ private slots:
             {languageJson("fr", "French", false, true), languageJson("de", "German", false, false),
              languageJson("en", "English", true, false), languageJson("ar", "Arabic", false, false),
              languageJson("hu", "Hungarian", false, false)});
-        QmlModule::addImportPath(*_view.engine());
+        QmlModule::prepare(*_view.engine());
         _view.setResizeMode(QQuickView::SizeRootObjectToView);
         _view.setSource(QUrl::fromLocalFile(qEnvironmentVariable("VELO_SOURCE_DIR") +
                                             "/tests/captions/SubtitleDialogScene.qml"));

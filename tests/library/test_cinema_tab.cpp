@@ -1,6 +1,7 @@
 #include "CinemaTabState.h"
 #include "MyHttpOverrides.h"
 #include "NavigationManager.h"
+#include "QmlModule.h"
 #include "SnackBarHelper.h"
 #include "Timing.h"
 #include "VideoBloc.h"
@@ -130,7 +131,7 @@ private slots:
     void init() {
         _home = std::make_unique<TempHome>();
         _engine = std::make_unique<QQmlEngine>();
-        _engine->addImportPath(QStringLiteral("qrc:/"));
+        QmlModule::prepare(*_engine);
         MyHttpOverrides::install(_engine.get());
     }
 

@@ -2,6 +2,7 @@
 // on the window, go through the import flow into the library and the player.
 #include "ExternalFiles.h"
 #include "ImportFixture.h"
+#include "QmlModule.h"
 #include "VideoHistoryDatabaseHelper.h"
 #include "player/MediaClips.h"
 #include "player/PlayerTestSupport.h"
@@ -108,7 +109,7 @@ private slots:
         QFETCH(QString, message);
         ImportFixture& f = *_fixture;
         QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
+        QmlModule::prepare(engine);
         QQmlComponent component(&engine);
         component.setData(R"(
 import QtQuick

@@ -311,7 +311,7 @@ private slots:
 
     void isTheQmlSingleton() {
         QQmlEngine engine;
-        QmlModule::addImportPath(engine);
+        QmlModule::prepare(engine);
         QQmlComponent component(&engine);
         component.setData("import QtQml\nimport Velo\nQtObject {\n"
                           "    property bool loaded: VideoBloc.kind === VideoBloc.Loaded\n"

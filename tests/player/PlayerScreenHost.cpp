@@ -1,6 +1,7 @@
 #include "PlayerScreenHost.h"
 
 #include "NavigationManager.h"
+#include "QmlModule.h"
 #include "VideoPlayerScreenState.h"
 #include "support/VisibleItem.h"
 
@@ -17,7 +18,7 @@ const QUrl screenUrl(QStringLiteral("qrc:/Velo/qml/player/VideoPlayerScreen.qml"
 } // namespace
 
 QString PlayerScreenHost::show(int width, int height) {
-    _engine.addImportPath(QStringLiteral("qrc:/"));
+    QmlModule::prepare(_engine);
     QQmlComponent host(&_engine);
     host.setData(QStringLiteral(R"(
 import QtQuick

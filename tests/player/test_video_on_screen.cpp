@@ -3,6 +3,7 @@
 // Quick's software renderer; run with QSG_RHI_BACKEND=opengl, it draws with OpenGL through Mesa.
 #include "MediaClips.h"
 #include "PlayerTestSupport.h"
+#include "QmlModule.h"
 #include "VideoPlaybackComponent.h"
 
 #include <QFileInfo>
@@ -65,7 +66,7 @@ private slots:
             clip = clips.rotated(clip, rotation);
 
         QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
+        QmlModule::prepare(engine);
         QQmlComponent component(&engine);
         component.setData(QStringLiteral("import QtQuick\nimport Velo\n"
                                          "Window { width: %1; height: %2; visible: true; "

@@ -142,7 +142,7 @@ private slots:
 
     void unopenablePreferencesFolderIsNamed() {
         QQmlApplicationEngine engine;
-        QmlModule::addImportPath(engine);
+        QmlModule::prepare(engine);
         StartupView::load(engine);
         QCOMPARE(engine.rootObjects().size(), 1);
         QObject* window = engine.rootObjects().first();
@@ -158,7 +158,7 @@ private slots:
     void openPreferencesShowTheApplication() {
         _home.emplace();
         _engine = std::make_unique<QQmlApplicationEngine>();
-        QmlModule::addImportPath(*_engine);
+        QmlModule::prepare(*_engine);
         StartupView::load(*_engine);
         QCOMPARE(_engine->rootObjects().size(), 1);
         _window = qobject_cast<QQuickWindow*>(_engine->rootObjects().first());

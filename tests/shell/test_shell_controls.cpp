@@ -2,11 +2,13 @@
 #include "ThemeCubit.h"
 #include "support/TempHome.h"
 
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(VeloPlugin)
 
@@ -39,7 +41,7 @@ class TestShellControls : public QObject {
 
 private slots:
     void initTestCase() {
-        QmlModule::addImportPath(*_view.engine());
+        QmlModule::prepare(*_view.engine());
         _view.setSource(QUrl::fromLocalFile(qEnvironmentVariable("VELO_SOURCE_DIR") +
                                             QStringLiteral("/tests/shell/ControlsScene.qml")));
         QCOMPARE(_view.status(), QQuickView::Ready);
@@ -107,6 +109,46 @@ private slots:
         QTest::mouseClick(&_view, Qt::LeftButton, {}, centreOf(item("search")));
         type("fr");
         QCOMPARE(rootProperty("searched").toString(), QStringLiteral("fr"));
+    }
+
+    void assetPicturesFitTheirSourceSize_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QSize>("sourceSize");
+        QTest::addColumn<QSize>("drawn"); // empty: the picture fails to load
+        // logo.png is 256x256, images/audio.png 640x360, the SVG icons 24x24.
+        QTest::newRow("png by width") << "logo.png" << QSize(64, 0) << QSize(64, 64);
+        QTest::newRow("png as it is") << "logo.png" << QSize() << QSize(256, 256);
+        QTest::newRow("svg in a square") << "home_filled.svg" << QSize(48, 48) << QSize(48, 48);
+        QTest::newRow("svg in a wide box") << "home_filled.svg" << QSize(96, 48) << QSize(48, 48);
+        QTest::newRow("svg by height") << "link.svg" << QSize(0, 30) << QSize(30, 30);
+        QTest::newRow("in a subfolder") << "images/audio.png" << QSize(80, 0) << QSize(80, 45);
+        QTest::newRow("missing") << "missing.svg" << QSize(24, 24) << QSize();
+        QTest::newRow("not a picture") << "i18n/en.json" << QSize() << QSize();
+        QTest::newRow("outside the assets") << "%2E%2E/Velo/qmldir" << QSize() << QSize();
+    }
+
+    void assetPicturesFitTheirSourceSize() {
+        QFETCH(QString, name);
+        QFETCH(QSize, sourceSize);
+        QFETCH(QSize, drawn);
+        QQmlComponent component(_view.engine());
+        component.setData(QStringLiteral("import QtQuick\nImage { source: 'image://asset/%1'; "
+                                         "sourceSize.width: %2; sourceSize.height: %3 }")
+                              .arg(name)
+                              .arg(qMax(0, sourceSize.width()))
+                              .arg(qMax(0, sourceSize.height()))
+                              .toUtf8(),
+                          QUrl());
+        if (drawn.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("Failed to get image"));
+        std::unique_ptr<QObject> picture(component.create());
+        QVERIFY2(picture, qPrintable(component.errorString()));
+        // QQuickImageBase::Status: Ready is 1, Error is 3.
+        QCOMPARE(picture->property("status").toInt(), drawn.isEmpty() ? 3 : 1);
+        if (!drawn.isEmpty())
+            QCOMPARE(QSize(picture->property("implicitWidth").toInt(),
+                           picture->property("implicitHeight").toInt()),
+                     drawn);
     }
 };
 

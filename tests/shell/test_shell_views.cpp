@@ -98,7 +98,7 @@ private slots:
         QVERIFY(!PreferencesStore::instance().isReady());
 
         _engine = std::make_unique<QQmlApplicationEngine>();
-        QmlModule::addImportPath(*_engine);
+        QmlModule::prepare(*_engine);
         _engine->load(QmlModule::mainWindowUrl());
         QVERIFY(!_engine->rootObjects().isEmpty());
         _window = qobject_cast<QQuickWindow*>(_engine->rootObjects().first());

@@ -152,7 +152,7 @@ Dialog {
                             anchors.centerIn: parent
                             width: parent.implicitWidth
                             height: width
-                            source: "qrc:/assets/" + parent.modelData + ".svg"
+                            source: "image://asset/" + parent.modelData + ".svg"
                             color: parent.modelData === "moon" ? "white" : "transparent"
                         }
                     }

@@ -80,7 +80,7 @@ Dialog {
                 anchors.verticalCenter: parent.verticalCenter
                 width: dialog.isTablet ? 22 : 18
                 height: width
-                source: "qrc:/assets/close.svg"
+                source: "image://asset/close.svg"
                 color: Theme.color("titleTextColor")
 
                 MouseArea {
@@ -108,7 +108,7 @@ Dialog {
                 TintedIcon {
                     Layout.preferredWidth: dialog.isTablet ? 24 : 20
                     Layout.preferredHeight: Layout.preferredWidth
-                    source: "qrc:/assets/search.svg"
+                    source: "image://asset/search.svg"
                     color: Theme.color("greyIconColor")
                 }
                 TextField {
@@ -131,7 +131,7 @@ Dialog {
                     visible: menuState.query !== ""
                     Layout.preferredWidth: dialog.isTablet ? 24 : 20
                     Layout.preferredHeight: Layout.preferredWidth
-                    source: "qrc:/assets/clear.svg"
+                    source: "image://asset/clear.svg"
                     color: Theme.color("greyTextColor")
 
                     MouseArea {
@@ -237,7 +237,7 @@ Dialog {
                                 Layout.preferredWidth: row.large ? 24 : 20
                                 Layout.preferredHeight: Layout.preferredWidth
                                 Layout.rightMargin: row.large ? 16 : 12
-                                source: "qrc:/assets/check.svg"
+                                source: "image://asset/check.svg"
                                 color: Theme.color("titleTextColor")
                             }
                             Label {

@@ -129,7 +129,7 @@ Dialog {
                 anchors.verticalCenter: parent.verticalCenter
                 width: dialog.large ? 30 : 24
                 height: width
-                source: "qrc:/assets/close.svg"
+                source: "image://asset/close.svg"
                 color: "white"
 
                 MouseArea {
@@ -155,7 +155,7 @@ Dialog {
                                                   appearance.largeFontSize][index]
                     objectName: "sizeButton" + index
                     implicitHeight: dialog.large ? 50 : 40
-                    iconSource: "qrc:/assets/subtitle_size.svg"
+                    iconSource: "image://asset/subtitle_size.svg"
                     iconColor: "transparent"
                     iconSize: (dialog.large ? 20 : 16) + 2 * index
                     highlighted: dialog.currentSize === size
@@ -175,7 +175,7 @@ Dialog {
                     required property color modelData
                     required property int index
                     objectName: "colorButton" + index
-                    iconSource: "qrc:/assets/subtitle_size.svg"
+                    iconSource: "image://asset/subtitle_size.svg"
                     iconColor: modelData
                     iconSize: dialog.large ? 24 : 20
                     innerSpacing: 12
@@ -185,7 +185,7 @@ Dialog {
             }
             ChoiceButton {
                 objectName: "customColorButton"
-                iconSource: "qrc:/assets/custom_color.svg"
+                iconSource: "image://asset/custom_color.svg"
                 iconColor: "transparent"
                 iconSize: dialog.large ? 24 : 20
                 innerSpacing: 12

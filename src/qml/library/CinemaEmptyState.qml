@@ -20,7 +20,7 @@ Item {
         fillMode: Image.PreserveAspectFit
         asynchronous: true
         sourceSize.width: width
-        source: "qrc:/assets/logo.png"
+        source: "image://asset/logo.png"
     }
 
     Column {

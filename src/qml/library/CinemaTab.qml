@@ -205,7 +205,7 @@ FocusScope {
                             cinemaState.performFuzzySearch("")
                         }
                         display: AbstractButton.IconOnly
-                        icon.source: "qrc:/assets/clear.svg"
+                        icon.source: "image://asset/clear.svg"
                         icon.color: Theme.color("searchPlaceholderColor")
                         icon.width: ScreenScale.h(20)
                         icon.height: ScreenScale.h(20)

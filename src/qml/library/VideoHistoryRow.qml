@@ -83,7 +83,7 @@ Rectangle {
             Layout.alignment: Qt.AlignVCenter
             Accessible.name: "Delete"
             display: AbstractButton.IconOnly
-            icon.source: "qrc:/assets/delete.svg"
+            icon.source: "image://asset/delete.svg"
             icon.color: "#F44336"
             icon.width: ScreenScale.h(24)
             icon.height: ScreenScale.h(24)

@@ -37,7 +37,7 @@ Item {
         visible: picture.status === Image.Error
         asynchronous: true
         fillMode: Image.PreserveAspectCrop
-        source: visible ? "qrc:/assets/images/audio.png" : ""
+        source: visible ? "image://asset/images/audio.png" : ""
         sourceSize.width: width
         sourceSize.height: height
     }

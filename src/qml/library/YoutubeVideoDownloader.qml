@@ -35,7 +35,7 @@ Column {
                     anchors.centerIn: parent
                     width: ScreenScale.sp(16)
                     height: width
-                    source: "qrc:/assets/link.svg"
+                    source: "image://asset/link.svg"
                     color: Theme.color("greyTextColor")
                 }
             }
@@ -56,7 +56,7 @@ Column {
                 anchors.centerIn: parent
                 width: ScreenScale.sp(20)
                 height: width
-                source: "qrc:/assets/download.svg"
+                source: "image://asset/download.svg"
                 color: Theme.color("titleTextColor")
             }
             MouseArea {
@@ -116,7 +116,7 @@ Column {
             objectName: "cancelButton"
             anchors.horizontalCenter: parent.horizontalCenter
             text: Tr.t("cancel_download")
-            icon.source: "qrc:/assets/clear.svg"
+            icon.source: "image://asset/clear.svg"
             icon.color: "#FFFFFF"
             palette.buttonText: "#FFFFFF"
             background: Rectangle {

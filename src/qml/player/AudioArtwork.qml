@@ -18,6 +18,6 @@ Item {
         anchors.margins: thumbnail.source.toString() === "" ? parent.height / 4 : 0
         fillMode: Image.PreserveAspectFit
         asynchronous: true
-        source: thumbnail.source.toString() !== "" ? thumbnail.source : "qrc:/assets/logo.png"
+        source: thumbnail.source.toString() !== "" ? thumbnail.source : "image://asset/logo.png"
     }
 }

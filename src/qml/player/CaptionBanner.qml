@@ -79,7 +79,7 @@ Rectangle {
                     width: 14
                     height: 14
                     color: "white"
-                    source: "qrc:/assets/check.svg"
+                    source: "image://asset/check.svg"
                 }
             }
 

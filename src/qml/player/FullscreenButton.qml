@@ -10,7 +10,7 @@ TintedIcon {
     signal toggled()
 
     color: "white"
-    source: fullscreen ? "qrc:/assets/fullscreen_exit.svg" : "qrc:/assets/fullscreen.svg"
+    source: fullscreen ? "image://asset/fullscreen_exit.svg" : "image://asset/fullscreen.svg"
 
     MouseArea {
         anchors.fill: parent

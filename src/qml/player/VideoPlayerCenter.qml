@@ -34,7 +34,7 @@ Item {
                 width: 40
                 height: 40
                 color: "white"
-                source: "qrc:/assets/backward_10.svg"
+                source: "image://asset/backward_10.svg"
 
                 MouseArea {
                     anchors.fill: parent
@@ -98,7 +98,7 @@ Item {
                 width: 40
                 height: 40
                 color: "white"
-                source: "qrc:/assets/forward_10.svg"
+                source: "image://asset/forward_10.svg"
 
                 MouseArea {
                     anchors.fill: parent

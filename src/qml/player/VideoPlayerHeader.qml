@@ -72,8 +72,8 @@ Item {
             width: header.large ? 40 : 30
             height: width
             color: "white"
-            source: header.subtitlesEnabled ? "qrc:/assets/subtitles-fill.svg"
-                                            : "qrc:/assets/subtitles.svg"
+            source: header.subtitlesEnabled ? "image://asset/subtitles-fill.svg"
+                                            : "image://asset/subtitles.svg"
 
             MouseArea {
                 anchors.fill: parent
@@ -93,7 +93,7 @@ Item {
             sourceSize.width: width
             sourceSize.height: height
             fillMode: Image.PreserveAspectFit
-            source: "qrc:/assets/subtitle_size.svg"
+            source: "image://asset/subtitle_size.svg"
 
             MouseArea {
                 anchors.fill: parent

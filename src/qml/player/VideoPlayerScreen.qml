@@ -156,7 +156,7 @@ Item {
         sourceSize.width: 200
         sourceSize.height: 200
         fillMode: Image.PreserveAspectFit
-        source: "qrc:/assets/logo.png"
+        source: "image://asset/logo.png"
     }
 
     Item {

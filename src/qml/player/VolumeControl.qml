@@ -21,7 +21,7 @@ Row {
         width: volume.iconSize
         height: width
         color: "white"
-        source: volume.silent ? "qrc:/assets/volume_off.svg" : "qrc:/assets/volume.svg"
+        source: volume.silent ? "image://asset/volume_off.svg" : "image://asset/volume.svg"
 
         MouseArea {
             anchors.fill: parent

@@ -66,7 +66,7 @@ Rectangle {
                             width: ScreenScale.h(24)
                             height: ScreenScale.h(24)
                             visible: !item.selected
-                            source: "qrc:/assets/" + item.modelData.icon + "_outlined.svg"
+                            source: "image://asset/" + item.modelData.icon + "_outlined.svg"
                             color: Theme.color("greyTextColor")
                         }
                         Image {
@@ -77,7 +77,7 @@ Rectangle {
                             fillMode: Image.PreserveAspectFit
                             sourceSize.width: width
                             sourceSize.height: height
-                            source: "qrc:/assets/" + item.modelData.icon + "_filled.svg"
+                            source: "image://asset/" + item.modelData.icon + "_filled.svg"
                         }
                     }
                     Label {

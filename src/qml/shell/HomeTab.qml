@@ -34,7 +34,7 @@ Flickable {
             height: width
             fillMode: Image.PreserveAspectFit
             sourceSize.width: width
-            source: "qrc:/assets/logo.png"
+            source: "image://asset/logo.png"
         }
         Item { width: 1; height: ScreenScale.h(10) }
         Label {

@@ -143,7 +143,7 @@ BottomSheet {
             objectName: "clearSearch"
             width: ScreenScale.h(24)
             height: ScreenScale.h(24)
-            source: "qrc:/assets/clear.svg"
+            source: "image://asset/clear.svg"
             color: Theme.color("searchPlaceholderColor")
             activeFocusOnTab: true
 

@@ -57,7 +57,7 @@ Rectangle {
             visible: tile.selected
             Layout.preferredWidth: 24
             Layout.preferredHeight: 24
-            source: "qrc:/assets/check.svg"
+            source: "image://asset/check.svg"
             color: tile.textColor
         }
     }

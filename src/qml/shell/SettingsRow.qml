@@ -54,7 +54,7 @@ Rectangle {
         TintedIcon {
             Layout.preferredWidth: ScreenScale.w(24)
             Layout.preferredHeight: ScreenScale.h(24)
-            source: "qrc:/assets/arrow_right.svg"
+            source: "image://asset/arrow_right.svg"
             mirrorInRightToLeft: true
             color: Theme.color("titleTextColor")
         }

@@ -84,7 +84,7 @@ Item {
                     objectName: "languagesRow"
                     width: parent.width
                     labelKey: "Languages"
-                    icon: "qrc:/assets/language-svgrepo-com.svg"
+                    icon: "image://asset/language-svgrepo-com.svg"
                     onActivated: {
                         tab.dropFocus()
                         languageSheet.open()
@@ -94,7 +94,7 @@ Item {
                     objectName: "appearanceRow"
                     width: parent.width
                     labelKey: "appearance"
-                    icon: "qrc:/assets/moon.svg"
+                    icon: "image://asset/moon.svg"
                     onActivated: {
                         tab.dropFocus()
                         appearanceSheet.open()
@@ -104,14 +104,14 @@ Item {
                     objectName: "feedbackRow"
                     width: parent.width
                     labelKey: "send_feedback"
-                    icon: "qrc:/assets/feedback-icon.svg"
+                    icon: "image://asset/feedback-icon.svg"
                     onActivated: settingsState.openFeedbackPage()
                 }
                 SettingsRow {
                     objectName: "contactRow"
                     width: parent.width
                     labelKey: "contact_us"
-                    icon: "qrc:/assets/contact_icon.svg"
+                    icon: "image://asset/contact_icon.svg"
                     onActivated: {
                         tab.dropFocus()
                         settingsState.openContactPage()

@@ -7,9 +7,9 @@ Item {
     id: host
 
     readonly property var icons: ({
-        "error": "qrc:/assets/error_outline.svg",
-        "info": "qrc:/assets/info_outline.svg",
-        "delete": "qrc:/assets/delete.svg"
+        "error": "image://asset/error_outline.svg",
+        "info": "image://asset/info_outline.svg",
+        "delete": "image://asset/delete.svg"
     })
 
     // Space kept free at the bottom of the window (the tab bar of Home).

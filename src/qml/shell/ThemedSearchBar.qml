@@ -33,7 +33,7 @@ Rectangle {
         TintedIcon {
             Layout.preferredWidth: ScreenScale.h(24)
             Layout.preferredHeight: ScreenScale.h(24)
-            source: "qrc:/assets/search.svg"
+            source: "image://asset/search.svg"
             color: Theme.color("searchPlaceholderColor")
         }
         TextField {
