@@ -6,8 +6,8 @@
 // through Mesa instead. Software OpenGL cannot keep up with 1080p at 30 fps on a small machine,
 // so mpv drops frames; the CPU per shown frame compares the work done for what reached the screen.
 //
-//   bench_player_playback [clip]   (without a clip, a 40 s 1920x1080 30 fps clip is made with
-//                                   ffmpeg under /tmp/velo-bench)
+//   bench_player_playback [clip [seconds]]   (without a clip, a 40 s 1920x1080 30 fps clip is
+//                                             made with ffmpeg under /tmp/velo-bench)
 #include "MpvCore.h"
 #include "NavigationManager.h"
 #include "QmlModule.h"
@@ -32,6 +32,7 @@
 #include <QTest>
 #include <QThread>
 #include <QtQml/qqmlextensionplugin.h>
+#include <algorithm>
 #include <cstdio>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -40,7 +41,8 @@ Q_IMPORT_QML_PLUGIN(VeloPlugin)
 
 namespace {
 
-constexpr int playSeconds = 30;
+// The seconds of playback measured after the first frame (the second argument; 30 unless given).
+int playSeconds = 30;
 
 struct Result {
     double firstFrameMs = 0;
@@ -233,6 +235,8 @@ int main(int argc, char* argv[]) {
              {"hwdec", "no"},
              {"gpu-hwdec-interop", "no"}});
         const QString clip = app.arguments().value(1, makeClip1080());
+        if (app.arguments().size() > 2)
+            playSeconds = std::clamp(app.arguments().at(2).toInt(), 1, 35);
         QFile warm(clip);
         warm.open(QIODevice::ReadOnly);
         while (!warm.read(1 << 20).isEmpty()) {
