@@ -201,8 +201,9 @@ Window {
     std::fprintf(
         stderr, "%s: %d entries, %d distinct thumbnails, window 800x700, step %.0f px, %s\n",
         floorOnly ? "floor (plain rectangles)" : "cinema page", entries, pictures, stepPixels,
-        QQuickWindow::graphicsApi() == QSGRendererInterface::Software ? "software renderer"
-                                                                      : "OpenGL");
+        window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software
+            ? "software renderer"
+            : "OpenGL");
     if (!floorOnly)
         std::fprintf(stderr,
                      "VideoLoaded -> first frame showing it: %.1f ms (page created -> "
