@@ -13,6 +13,7 @@
 #include "QmlModule.h"
 #include "VideoPlaybackComponent.h"
 #include "VideoPlayerScreenState.h"
+#include "WindowIcon.h"
 #include "support/Clip1080.h"
 #include "support/ProcessCpu.h"
 
@@ -127,7 +128,7 @@ import Velo
 ApplicationWindow {
     width: 1920; height: 1080; visible: true
     flags: Qt.FramelessWindowHint
-    StackView { id: stack; objectName: "stack"; anchors.fill: parent; initialItem: Item {} }
+    StackView { id: stack; objectName: "stack"; anchors.fill: parent; initialItem: Label { text: "Home" } }
     Connections {
         target: NavigationManager
         function onPushRequested(screen, properties) { stack.push(screen, properties, StackView.Immediate) }
@@ -137,6 +138,9 @@ ApplicationWindow {
                  QUrl());
     std::unique_ptr<QObject> root(host.create());
     auto* window = qobject_cast<QQuickWindow*>(root.get());
+    // As in the program, where the player opens from Home: a text has been drawn and the window
+    // icon set, so the font system and the image readers are ready.
+    WindowIcon::setAfterFirstFrame(window);
     if (!window || !QTest::qWaitForWindowExposed(window)) {
         result.note = host.errorString();
         return result;

@@ -3,6 +3,8 @@
 #include "PlaybackError.h"
 #include "RuntimeLibrary.h"
 
+#include <QThreadPool>
+
 namespace {
 
 // The file names libmpv's releases install under, newest API first.
@@ -45,4 +47,14 @@ MpvLibrary load() {
 const MpvLibrary& libmpv() {
     static const MpvLibrary library = load();
     return library;
+}
+
+void preloadLibmpv() {
+    QThreadPool::globalInstance()->start([] {
+        try {
+            libmpv();
+        } catch (const PlaybackError&) {
+            // Thrown again, and reported, by the call that needs the library.
+        }
+    });
 }

@@ -31,3 +31,8 @@ struct MpvLibrary {
 // PlaybackError naming the reason when libmpv or one of its functions cannot be found, and tries
 // again on the next call.
 const MpvLibrary& libmpv();
+
+// Starts loading libmpv on a worker thread, so that a player screen being built does not wait for
+// its libraries on the UI thread. A failure is not reported here: the next libmpv() call tries
+// again and throws it.
+void preloadLibmpv();

@@ -5,6 +5,7 @@
 #include "DirectoryHelper.h"
 #include "FileHasher.h"
 #include "Log.h"
+#include "MpvLibrary.h"
 #include "PlaybackPreferences.h"
 #include "PlayerChrome.h"
 #include "SelectedLanguages.h"
@@ -21,6 +22,8 @@
 
 VideoPlayerScreenState::VideoPlayerScreenState(QObject* parent)
     : QObject(parent), _captionJob(new CaptionJob(*this)) {
+    // The media engine's libraries load while the rest of the screen is built.
+    preloadLibmpv();
     _animationController.setDuration(Timing::current().chromeFade);
     _animationController.setStartValue(1.0);
     _animationController.setEndValue(0.0);
