@@ -6,6 +6,7 @@
 #include "StartupView.h"
 #include "TextureAtlasSize.h"
 #include "VideoPlaybackComponent.h"
+#include "ViewsAhead.h"
 #include "WindowIcon.h"
 
 #include <QDir>
@@ -87,6 +88,7 @@ int main(int argc, char* argv[]) {
         return 1;
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     WindowIcon::setAfterFirstFrame(window);
+    ViewsAhead::compileAfterFirstFrame(window, engine, {QmlModule::playerScreenUrl()});
     HomeFrameProbe::installIfRequested(window);
     return QGuiApplication::exec();
 }

@@ -13,6 +13,7 @@
 #include "QmlModule.h"
 #include "VideoPlaybackComponent.h"
 #include "VideoPlayerScreenState.h"
+#include "ViewsAhead.h"
 #include "WindowIcon.h"
 #include "support/Clip1080.h"
 #include "support/ProcessCpu.h"
@@ -138,11 +139,16 @@ ApplicationWindow {
                  QUrl());
     std::unique_ptr<QObject> root(host.create());
     auto* window = qobject_cast<QQuickWindow*>(root.get());
-    // As in the program, where the player opens from Home: a text has been drawn and the window
-    // icon set, so the font system and the image readers are ready.
-    WindowIcon::setAfterFirstFrame(window);
-    if (!window || !QTest::qWaitForWindowExposed(window)) {
+    if (!window) {
         result.note = host.errorString();
+        return result;
+    }
+    // As in the program, where the player opens from Home: a text has been drawn, the window icon
+    // set and the player's views compiled after the first frame.
+    WindowIcon::setAfterFirstFrame(window);
+    ViewsAhead::compileAfterFirstFrame(window, engine, {QmlModule::playerScreenUrl()});
+    if (!QTest::qWaitForWindowExposed(window)) {
+        result.note = QStringLiteral("the window was not shown");
         return result;
     }
     QTest::qWait(500);
@@ -151,7 +157,7 @@ ApplicationWindow {
     QElapsedTimer clock;
     clock.start();
     NavigationManager::instance().pushScreen(
-        QUrl(QStringLiteral("qrc:/Velo/qml/player/VideoPlayerScreen.qml")),
+        QmlModule::playerScreenUrl(),
         {{"title", "1080p"}, {"path", clip}, {"contentUrl", "local/" + clip}});
     VideoPlaybackComponent* player = nullptr;
     bool framed = false;

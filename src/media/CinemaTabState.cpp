@@ -5,6 +5,7 @@
 #include "Background.h"
 #include "Log.h"
 #include "NavigationManager.h"
+#include "QmlModule.h"
 #include "SnackBarHelper.h"
 #include "Timing.h"
 #include "VideoBloc.h"
@@ -15,8 +16,6 @@
 #include <qcoro/qcorofuture.h>
 
 namespace {
-
-const QUrl playerScreen(QStringLiteral("qrc:/Velo/qml/player/VideoPlayerScreen.qml"));
 
 QString text(const HistoryRecord& entry, const char* key) {
     return entry.value(QLatin1String(key)).toString();
@@ -167,7 +166,7 @@ QCoro::Task<void> CinemaTabState::_playVideo(HistoryRecord entry) {
         };
         if (contentId.isValid())
             arguments.insert(QStringLiteral("contentId"), contentId);
-        NavigationManager::instance().pushScreen(playerScreen, arguments);
+        NavigationManager::instance().pushScreen(QmlModule::playerScreenUrl(), arguments);
     } catch (...) {
         // The player is not opened when the content id cannot be looked up.
         Log::line(QStringLiteral("Error opening video: ") + describeCurrentError());

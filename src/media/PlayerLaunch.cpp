@@ -1,6 +1,7 @@
 #include "PlayerLaunch.h"
 
 #include "NavigationManager.h"
+#include "QmlModule.h"
 
 #include <QUrl>
 #include <QVariantMap>
@@ -15,8 +16,7 @@ void push(const QString& title, const QString& path, const QString& contentUrl,
                           {QStringLiteral("startPosition"), startPosition}};
     if (contentId)
         arguments.insert(QStringLiteral("contentId"), *contentId);
-    NavigationManager::instance().pushScreen(
-        QUrl(QStringLiteral("qrc:/Velo/qml/player/VideoPlayerScreen.qml")), arguments);
+    NavigationManager::instance().pushScreen(QmlModule::playerScreenUrl(), arguments);
 }
 
 } // namespace PlayerLaunch

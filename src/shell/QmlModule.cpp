@@ -19,4 +19,8 @@ QUrl homePageUrl() {
     return QUrl(QStringLiteral("qrc:/Velo/qml/shell/HomeTab.qml"));
 }
 
+QUrl playerScreenUrl() {
+    return QUrl(QStringLiteral("qrc:/Velo/qml/player/VideoPlayerScreen.qml"));
+}
+
 } // namespace QmlModule

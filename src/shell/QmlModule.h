@@ -14,5 +14,7 @@ void prepare(QQmlEngine& engine);
 QUrl mainWindowUrl();
 // The first page Home shows, which Home loads by address.
 QUrl homePageUrl();
+// The player screen, pushed over Home to play a file.
+QUrl playerScreenUrl();
 
 } // namespace QmlModule

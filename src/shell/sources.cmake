@@ -26,6 +26,7 @@ list(APPEND VELO_SOURCES
     shell/ThemeCubit.cpp shell/ThemeCubit.h
     shell/Tr.cpp shell/Tr.h
     shell/Translations.cpp shell/Translations.h
+    shell/ViewsAhead.cpp shell/ViewsAhead.h
     shell/WindowIcon.cpp shell/WindowIcon.h
     shell/YtbLinkCubit.cpp shell/YtbLinkCubit.h
 )

@@ -8,11 +8,13 @@
 #include "TabsCubit.h"
 #include "ThemeCubit.h"
 #include "Timing.h"
+#include "ViewsAhead.h"
 #include "WindowIcon.h"
 #include "support/TempHome.h"
 
 #include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
@@ -68,6 +70,13 @@ class TestShellViews : public QObject {
             root = root->parentItem();
         return findObject(root, QLatin1String(name));
     }
+    // The player screen's component, compiled ahead by the engine.
+    QQmlComponent* playerComponent() const {
+        for (QQmlComponent* component : _engine->findChildren<QQmlComponent*>())
+            if (component->url() == QmlModule::playerScreenUrl())
+                return component;
+        return nullptr;
+    }
     QQuickItem* currentScreen() const {
         return object("stack")->property("currentItem").value<QQuickItem*>();
     }
@@ -104,7 +113,9 @@ private slots:
         _window = qobject_cast<QQuickWindow*>(_engine->rootObjects().first());
         QVERIFY(_window);
         WindowIcon::setAfterFirstFrame(_window);
+        ViewsAhead::compileAfterFirstFrame(_window, *_engine, {QmlModule::playerScreenUrl()});
         QVERIFY(QGuiApplication::windowIcon().isNull());
+        QVERIFY(!playerComponent());
         QVERIFY(QTest::qWaitForWindowExposed(_window));
     }
 
@@ -117,6 +128,11 @@ private slots:
     void windowIconArrivesWithTheFirstFrame() {
         QTRY_VERIFY(!QGuiApplication::windowIcon().isNull());
         QCOMPARE(QGuiApplication::windowIcon().availableSizes().value(0), QSize(256, 256));
+    }
+
+    void playerViewsCompileAfterTheFirstFrame() {
+        QTRY_VERIFY(playerComponent());
+        QTRY_COMPARE(playerComponent()->status(), QQmlComponent::Ready);
     }
 
     void splashWaitsForPreferencesThenHandsOverToHome() {
