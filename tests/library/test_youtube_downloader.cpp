@@ -75,6 +75,12 @@ QList<double> downloadLink(YoutubeVideoDownloaderState& state, const QString& te
     return shown;
 }
 
+// The library records a finished download after the download has ended; a case that downloads
+// waits for the row, so it cannot land in the next case's library.
+qsizetype recordedVideos() {
+    return awaitTask(VideoHistoryDatabaseHelper::instance().getVideoHistory()).size();
+}
+
 } // namespace
 
 class TestYoutubeDownloader : public QObject {
@@ -183,6 +189,7 @@ private slots:
         QFile saved(f.home.appFolder() + "/clip.mp4");
         QVERIFY(saved.open(QIODevice::ReadOnly));
         QCOMPARE(saved.readAll(), QByteArray("hello world"));
+        QTRY_COMPARE(recordedVideos(), 1);
     }
 
     void aFailedSizeQueryDoesNotStopTheDownload() {
@@ -197,6 +204,7 @@ private slots:
         QCOMPARE(linesStartingWith(capture.lines(), "Could not retrieve file size: ").size(), 1);
         QCOMPARE(f.appFiles(), QStringList{"clip.mp4"});
         QCOMPARE(f.messages, QStringList());
+        QTRY_COMPARE(recordedVideos(), 1);
     }
 
     void cancellingRemovesThePartialFileAndKeepsTheLink() {
@@ -220,7 +228,7 @@ private slots:
         QVERIFY(!state.downloading());
         QCOMPARE(state.progress(), 0.0);
         QCOMPARE(f.pushed.size(), 0);
-        QCOMPARE(awaitTask(VideoHistoryDatabaseHelper::instance().getVideoHistory()).size(), 0);
+        QCOMPARE(recordedVideos(), 0);
     }
 
     void cancellingBeforeTheTransferStopsItFromStarting() {
@@ -297,7 +305,7 @@ private slots:
         QCOMPARE(f.pushed.size(), 0);
         QVERIFY(!state.downloading());
         QCOMPARE(state.link(), typed);
-        QCOMPARE(awaitTask(VideoHistoryDatabaseHelper::instance().getVideoHistory()).size(), 0);
+        QCOMPARE(recordedVideos(), 0);
     }
 
     void missingCredentialsStopBeforeTheService() {
