@@ -104,7 +104,7 @@ ApplicationWindow {
             return 1;
         }
         NavigationManager::instance().pushScreen(
-            QUrl(QStringLiteral("qrc:/Velo/qml/player/VideoPlayerScreen.qml")),
+            QmlModule::playerScreenUrl(),
             {{"title", "1080p"}, {"path", clip}, {"contentUrl", "local/" + clip}});
         QObject* stack = root->findChild<QObject*>(QStringLiteral("stack"));
         QQuickItem* screen = nullptr;

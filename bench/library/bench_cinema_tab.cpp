@@ -212,16 +212,16 @@ Window {
     std::fprintf(
         stderr,
         "scroll through %zu frames: work per frame median %.2f ms  p99 %.2f ms  max "
-        "%.2f ms  over 16 ms: %lld;  frame interval median %.2f ms  max %.2f ms\n",
+        "%.2f ms  over %.0f ms: %lld;  frame interval median %.2f ms  max %.2f ms\n",
         frameWork.size(), percentile(frameWork, 0.5), percentile(frameWork, 0.99),
-        *std::max_element(frameWork.begin(), frameWork.end()),
+        *std::max_element(frameWork.begin(), frameWork.end()), frameBudgetMs,
         static_cast<long long>(std::count_if(frameWork.begin(), frameWork.end(),
                                              [](double ms) { return ms > frameBudgetMs; })),
         percentile(frameInterval, 0.5),
         *std::max_element(frameInterval.begin(), frameInterval.end()));
     // Where the slow frames fall tells a warm-up (the first frames, while the view still builds
     // rows it will reuse later) from a cost that comes back.
-    std::fprintf(stderr, "frames over 16 ms (number: ms):");
+    std::fprintf(stderr, "frames over %.0f ms (number: ms):", frameBudgetMs);
     for (size_t frame = 0; frame < frameWork.size(); ++frame)
         if (frameWork[frame] > frameBudgetMs)
             std::fprintf(stderr, " %zu: %.1f", frame, frameWork[frame]);

@@ -1,9 +1,9 @@
 #include "DisplayAcceleration.h"
 
-#include <QFileInfo>
 #include <QGuiApplication>
 
 #if defined(Q_OS_LINUX)
+#include <QFileInfo>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <cstring>

@@ -15,11 +15,14 @@ void compileAfterFirstFrame(QQuickWindow* window, QQmlEngine& engine, const QLis
                 // Kept by the engine, which keeps the compiled view referenced.
                 auto* component =
                     new QQmlComponent(&engine, view, QQmlComponent::Asynchronous, &engine);
+                const auto reportFailure = [component] {
+                    if (component->isError())
+                        qWarning("%s", qPrintable(component->errorString()));
+                };
+                // A view the engine has already compiled settles before this connection.
+                reportFailure();
                 QObject::connect(component, &QQmlComponent::statusChanged, component,
-                                 [component](QQmlComponent::Status status) {
-                                     if (status == QQmlComponent::Error)
-                                         qWarning("%s", qPrintable(component->errorString()));
-                                 });
+                                 reportFailure);
             }
         },
         static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));

@@ -11,12 +11,6 @@
 #include <QtQuickTest/quicktest.h>
 #include <QtTest>
 
-namespace {
-
-const QUrl screenUrl(QStringLiteral("qrc:/Velo/qml/player/VideoPlayerScreen.qml"));
-
-} // namespace
-
 QString PlayerScreenHost::show(int width, int height) {
     QmlModule::prepare(_engine);
     QQmlComponent host(&_engine);
@@ -86,7 +80,7 @@ VideoPlayerScreenState* PlayerScreenHost::open(const QString& path, const QVaria
                            {QStringLiteral("path"), path},
                            {QStringLiteral("contentUrl"), QStringLiteral("local/") + path}};
     properties.insert(extra);
-    NavigationManager::instance().pushScreen(screenUrl, properties);
+    NavigationManager::instance().pushScreen(QmlModule::playerScreenUrl(), properties);
     if (!QTest::qWaitFor([&] { return depth() == 2; }, 5000))
         return nullptr;
     return state();
