@@ -23,9 +23,14 @@ MpvSoftwareRenderer::~MpvSoftwareRenderer() {
 }
 
 bool MpvSoftwareRenderer::renderIfNeeded(QSize videoSize) {
-    // Until the frame size is known the pending frame is left unclaimed: reading the update flag
+    // Until a frame size is known the pending frame is left unclaimed: reading the update flag
     // consumes it, and a paused engine would not announce the frame again.
-    if (videoSize.isEmpty() || !(libmpv().renderContextUpdate(_context) & MPV_RENDER_UPDATE_FRAME))
+    if (videoSize.isEmpty())
+        return false;
+    const bool newFrame = libmpv().renderContextUpdate(_context) & MPV_RENDER_UPDATE_FRAME;
+    // A frame drawn at another size is drawn again: the engine keeps its last frame.
+    const bool resized = !_frame.isNull() && _frame.size() != videoSize;
+    if (!newFrame && !resized)
         return false;
     if (_frame.size() != videoSize)
         _frame = QImage(videoSize, QImage::Format_RGB32);

@@ -18,8 +18,8 @@ public:
     MpvSoftwareRenderer(const MpvSoftwareRenderer&) = delete;
     MpvSoftwareRenderer& operator=(const MpvSoftwareRenderer&) = delete;
 
-    // Renders the next frame if mpv has one; true when `frame` changed. Throws PlaybackError
-    // when mpv cannot draw it.
+    // Renders the next frame if mpv has one, or the last one again at a new size; true when
+    // `frame` changed. Throws PlaybackError when mpv cannot draw it.
     bool renderIfNeeded(QSize videoSize);
     const QImage& frame() const { return _frame; }
 

@@ -103,6 +103,26 @@ const mpv_node* member(const mpv_node& map, const char* key) {
     return nullptr;
 }
 
+// The size the engine will show a video track at, from what its container states, so its first
+// frame can be drawn before the engine announces that size: a pixel that is not square widens or
+// heightens the picture.
+QSize shownTrackSize(const mpv_node& track) {
+    const mpv_node* width = member(track, "demux-w");
+    const mpv_node* height = member(track, "demux-h");
+    if (!width || !height || width->format != MPV_FORMAT_INT64 ||
+        height->format != MPV_FORMAT_INT64)
+        return {};
+    QSize size(static_cast<int>(width->u.int64), static_cast<int>(height->u.int64));
+    const mpv_node* pixelShape = member(track, "demux-par");
+    const double shape =
+        pixelShape && pixelShape->format == MPV_FORMAT_DOUBLE ? pixelShape->u.double_ : 1.0;
+    if (shape > 1)
+        size.setWidth(static_cast<int>(size.width() * shape));
+    else if (shape > 0 && shape < 1)
+        size.setHeight(static_cast<int>(size.height() / shape));
+    return size;
+}
+
 } // namespace
 
 void VideoPlaybackComponent::registerBackend(const QVariantMap& options) {
@@ -308,8 +328,8 @@ void VideoPlaybackComponent::handlePropertyChange(const mpv_event& event) {
     } else if (name == QLatin1String("dwidth") || name == QLatin1String("dheight")) {
         const int value = present ? static_cast<int>(*static_cast<int64_t*>(property->data)) : 0;
         (name == QLatin1String("dwidth") ? _frameWidth : _frameHeight) = value;
-        checkOpened();
         renderSoftwareFrame();
+        checkOpened();
     } else if (name == QLatin1String("pause")) {
         if (present && _pauseRequestsInFlight == 0)
             setPlayingFlag(!*static_cast<int*>(property->data));
@@ -331,10 +351,12 @@ void VideoPlaybackComponent::readVideoTrack(const mpv_event& event) {
     // No selected video track answers with an error: audio only.
     _hasVideo = event.error >= 0 && property->format == MPV_FORMAT_NODE;
     if (*_hasVideo) {
-        const mpv_node* rotation =
-            member(*static_cast<mpv_node*>(property->data), "demux-rotation");
+        const mpv_node& track = *static_cast<mpv_node*>(property->data);
+        const mpv_node* rotation = member(track, "demux-rotation");
         if (rotation && rotation->format == MPV_FORMAT_INT64)
             _rotation = static_cast<int>(((rotation->u.int64 % 360) + 360) % 360);
+        _trackFrameSize = shownTrackSize(track);
+        renderSoftwareFrame();
     }
     checkOpened();
 }
@@ -346,7 +368,13 @@ quint64 VideoPlaybackComponent::nextReplyId(MpvRequest kind) {
 void VideoPlaybackComponent::checkOpened() {
     if (_stage != Stage::WaitingForVideo)
         return;
-    if (_hasVideo && (!*_hasVideo || (_frameWidth > 0 && _frameHeight > 0)))
+    if (!_hasVideo)
+        return;
+    // A software view opens with its first frame drawn, so the loading view never uncovers an
+    // empty picture.
+    const bool frameReady = _frameWidth > 0 && _frameHeight > 0 &&
+                            (!_softwareRenderer || !_softwareRenderer->frame().isNull());
+    if (!*_hasVideo || frameReady)
         settleOpening(std::nullopt);
 }
 
@@ -354,10 +382,18 @@ void VideoPlaybackComponent::renderSoftwareFrame() {
     if (!_softwareRenderer)
         return;
     try {
-        if (_softwareRenderer->renderIfNeeded(QSize(_frameWidth, _frameHeight)))
+        // The engine holds its first frame back until it is drawn, and announces the frame size
+        // only after that, so until then the track's stated size is used.
+        const QSize announced(_frameWidth, _frameHeight);
+        if (_softwareRenderer->renderIfNeeded(announced.isEmpty() ? _trackFrameSize : announced)) {
             emit softwareFrameChanged();
+            checkOpened();
+        }
     } catch (const PlaybackError& error) {
-        renderFailed(QString::fromUtf8(error.what()));
+        if (_stage == Stage::WaitingForVideo)
+            settleOpening(QString::fromUtf8(error.what()));
+        else
+            renderFailed(QString::fromUtf8(error.what()));
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QTimer>
 #include <QVariantMap>
@@ -141,6 +142,7 @@ private:
     qint64 _duration = 0;
     int _frameWidth = 0;
     int _frameHeight = 0;
+    QSize _trackFrameSize;
     int _rotation = 0;
     double _volume = 1.0;
     bool _muted = false;

@@ -57,6 +57,15 @@ QString MediaClips::rotated(const QString& clip, int degrees) {
                 QStringLiteral("-metadata:s:v"), QStringLiteral("rotate=%1").arg(degrees)});
 }
 
+QString MediaClips::widePixels() {
+    return run(QStringLiteral("wide_pixels.mp4"),
+               {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                QStringLiteral("testsrc=size=720x576:rate=25:duration=2,setsar=16/11"),
+                QStringLiteral("-c:v"), QStringLiteral("libx264"), QStringLiteral("-preset"),
+                QStringLiteral("ultrafast"), QStringLiteral("-pix_fmt"),
+                QStringLiteral("yuv420p")});
+}
+
 QString MediaClips::rawH264(int seconds) {
     return run(QStringLiteral("raw_%1s.h264").arg(seconds),
                {QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),

@@ -16,6 +16,8 @@ public:
                           const QString& size);
     // `clip` tagged to be shown turned by `degrees` (as phones store portrait video).
     QString rotated(const QString& clip, int degrees);
+    // A 720x576 clip whose pixels are 16:11 wide, shown 1047x576.
+    QString widePixels();
     // A bare H.264 stream, which carries no length.
     QString rawH264(int seconds);
     QString textFileNamedMp4();

@@ -20,10 +20,12 @@ QString errorOf(QCoro::Task<void> task) {
     return QCoro::waitFor(capture(std::move(task)));
 }
 
-void registerHeadlessBackend() {
-    VideoPlaybackComponent::registerBackend(
-        {{QStringLiteral("platforms"),
-          QStringList{QStringLiteral("windows"), QStringLiteral("macos"), QStringLiteral("linux")}},
-         {QStringLiteral("ao"), QStringLiteral("null")},
-         {QStringLiteral("hwdec"), QStringLiteral("no")}});
+void registerHeadlessBackend(const QVariantMap& extraOptions) {
+    QVariantMap options{
+        {QStringLiteral("platforms"),
+         QStringList{QStringLiteral("windows"), QStringLiteral("macos"), QStringLiteral("linux")}},
+        {QStringLiteral("ao"), QStringLiteral("null")},
+        {QStringLiteral("hwdec"), QStringLiteral("no")}};
+    options.insert(extraOptions);
+    VideoPlaybackComponent::registerBackend(options);
 }

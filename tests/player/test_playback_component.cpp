@@ -104,6 +104,34 @@ private slots:
             QCOMPARE(player.softwareFrame().size(), QSize(160, 120));
     }
 
+    void theFirstFrameIsDrawnAtOnceAtItsShownSize_data() {
+        QTest::addColumn<QString>("clip");
+        QTest::addColumn<QSize>("shown");
+        QTest::newRow("square pixels") << _clips.clip(2) << QSize(160, 120);
+        QTest::newRow("wide pixels") << _clips.widePixels() << QSize(1047, 576);
+    }
+
+    // The engine holds back its first frame until the view has drawn it, and says so in its log
+    // when it gives up waiting; the frame size it announces comes only after that.
+    void theFirstFrameIsDrawnAtOnceAtItsShownSize() {
+        QFETCH(QString, clip);
+        QFETCH(QSize, shown);
+        const QString log = _clips.path(QStringLiteral("engine.log"));
+        QFile::remove(log);
+        registerHeadlessBackend({{QStringLiteral("log-file"), log}});
+        VideoPlaybackComponent player(clip);
+        registerHeadlessBackend();
+        player.attachSoftwareView();
+        QCOMPARE(errorOf(player.initialize()), QString());
+        QCOMPARE(QSize(player.frameWidth(), player.frameHeight()), shown);
+        QCOMPARE(player.softwareFrame().size(), shown);
+        QFile written(log);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        const QByteArray lines = written.readAll();
+        QVERIFY(lines.contains("VO: [libmpv]"));
+        QVERIFY2(!lines.contains("not being called or stuck"), "the engine waited for a render");
+    }
+
     void aStreamWithoutLengthStillReportsItsPosition() {
         VideoPlaybackComponent player(_clips.rawH264(3));
         QCOMPARE(errorOf(player.initialize()), QString());
