@@ -10,7 +10,9 @@
 //                                             made with ffmpeg under /tmp/velo-bench)
 #include "MpvCore.h"
 #include "NavigationManager.h"
+#include "PreferencesStore.h"
 #include "QmlModule.h"
+#include "VideoHistoryDatabaseHelper.h"
 #include "VideoPlaybackComponent.h"
 #include "VideoPlayerScreenState.h"
 #include "ViewsAhead.h"
@@ -33,6 +35,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 #include <algorithm>
 #include <cstdio>
@@ -129,7 +132,7 @@ import Velo
 ApplicationWindow {
     width: 1920; height: 1080; visible: true
     flags: Qt.FramelessWindowHint
-    StackView { id: stack; objectName: "stack"; anchors.fill: parent; initialItem: Label { text: "Home" } }
+    StackView { id: stack; objectName: "stack"; anchors.fill: parent; initialItem: Label { text: Tr.t("app_version") } }
     Connections {
         target: NavigationManager
         function onPushRequested(screen, properties) { stack.push(screen, properties, StackView.Immediate) }
@@ -143,8 +146,11 @@ ApplicationWindow {
         result.note = host.errorString();
         return result;
     }
-    // As in the program, where the player opens from Home: a text has been drawn, the window icon
-    // set and the player's views compiled after the first frame.
+    // As in the program, where the player opens from Home or its cinema tab: a text has been
+    // drawn in the interface language, the window icon set, the player's views compiled after
+    // the first frame, and the preferences and the library's database opened.
+    PreferencesStore::instance();
+    VideoHistoryDatabaseHelper::instance();
     WindowIcon::setAfterFirstFrame(window);
     ViewsAhead::compileAfterFirstFrame(window, engine, {QmlModule::playerScreenUrl()});
     if (!QTest::qWaitForWindowExposed(window)) {
@@ -167,8 +173,12 @@ ApplicationWindow {
             result.firstFrameMs = clock.nsecsElapsed() / 1e6;
         }
     });
-    while (!framed && clock.elapsed() < 30000) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    giveUp.start(30000);
+    // Waits for events rather than polling, which would take a core from the engine's threads.
+    while (!framed && giveUp.isActive()) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (!player) {
             auto* screen = qvariant_cast<QQuickItem*>(stack->property("currentItem"));
             if (auto* state = screen ? screen->findChild<VideoPlayerScreenState*>() : nullptr)
@@ -230,6 +240,24 @@ int main(int argc, char* argv[]) {
     if (!xvfb.waitForReadyRead(20000))
         return 1;
     qputenv("DISPLAY", ":" + xvfb.readLine().trimmed());
+    // A desktop session has a message bus with its services running; without a bus, each D-Bus
+    // client of the player (the screen saver, the keychain) would fork dbus-launch to look for
+    // one. This bus starts no services, so a keychain daemon is not launched mid-measurement.
+    QTemporaryDir busDir;
+    QFile busConfig(busDir.filePath(QStringLiteral("session.conf")));
+    QProcess bus;
+    if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") &&
+        busConfig.open(QIODevice::WriteOnly)) {
+        busConfig.write(R"(<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>
+<policy context="default"><allow send_destination="*"/><allow own="*"/></policy></busconfig>)");
+        busConfig.close();
+        bus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        bus.start(QStringLiteral("dbus-daemon"),
+                  {"--config-file=" + busConfig.fileName(), "--nofork", "--print-address=1"});
+        if (!bus.waitForReadyRead(20000))
+            return 1;
+        qputenv("DBUS_SESSION_BUS_ADDRESS", bus.readLine().trimmed());
+    }
     qputenv("QT_QPA_PLATFORM", "xcb");
     QTemporaryDir home;
     qputenv("HOME", home.path().toUtf8());
@@ -268,6 +296,8 @@ int main(int argc, char* argv[]) {
                         cpuPerFrameMs(velo) / cpuPerFrameMs(mpv));
         }
     }
+    bus.terminate();
+    bus.waitForFinished();
     xvfb.terminate();
     xvfb.waitForFinished();
     return status;
