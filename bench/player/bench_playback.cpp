@@ -132,7 +132,10 @@ import Velo
 ApplicationWindow {
     width: 1920; height: 1080; visible: true
     flags: Qt.FramelessWindowHint
-    StackView { id: stack; objectName: "stack"; anchors.fill: parent; initialItem: Label { text: Tr.t("app_version") } }
+    StackView {
+        id: stack; objectName: "stack"; anchors.fill: parent
+        initialItem: ListView { model: 3; delegate: Label { text: Tr.t("app_version") } }
+    }
     Connections {
         target: NavigationManager
         function onPushRequested(screen, properties) { stack.push(screen, properties, StackView.Immediate) }
@@ -146,9 +149,9 @@ ApplicationWindow {
         result.note = host.errorString();
         return result;
     }
-    // As in the program, where the player opens from Home or its cinema tab: a text has been
-    // drawn in the interface language, the window icon set, the player's views compiled after
-    // the first frame, and the preferences and the library's database opened.
+    // As in the program, where the player opens from the cinema tab's list: a list of texts in
+    // the interface language has been drawn, the window icon set, the player's views compiled
+    // after the first frame, and the preferences and the library's database opened.
     PreferencesStore::instance();
     VideoHistoryDatabaseHelper::instance();
     WindowIcon::setAfterFirstFrame(window);
