@@ -252,9 +252,10 @@ int main(int argc, char* argv[]) {
     if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS") &&
         busConfig.open(QIODevice::WriteOnly)) {
         busConfig.write(R"(<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen>
-<policy context="default"><allow send_destination="*"/><allow own="*"/></policy></busconfig>)");
+<auth>EXTERNAL</auth><policy context="default"><allow send_destination="*" eavesdrop="true"/>
+<allow eavesdrop="true"/><allow own="*"/></policy></busconfig>)");
         busConfig.close();
-        bus.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        bus.setStandardErrorFile(QProcess::nullDevice());
         bus.start(QStringLiteral("dbus-daemon"),
                   {"--config-file=" + busConfig.fileName(), "--nofork", "--print-address=1"});
         if (!bus.waitForReadyRead(20000))
