@@ -1,17 +1,16 @@
 #include "WindowIcon.h"
 
+#include "FirstFrame.h"
+
 #include <QGuiApplication>
 #include <QIcon>
-#include <QQuickWindow>
 
 namespace WindowIcon {
 
 void setAfterFirstFrame(QQuickWindow* window) {
-    // Queued: the frame is swapped on the render thread; the icon is set on this one.
-    QObject::connect(
-        window, &QQuickWindow::frameSwapped, qApp,
-        [] { QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/logo.png"))); },
-        static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
+    FirstFrame::then(window, qApp, [] {
+        QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/logo.png")));
+    });
 }
 
 } // namespace WindowIcon

@@ -3,6 +3,7 @@ list(APPEND VELO_SOURCES
     shell/AppLocalizations.cpp shell/AppLocalizations.h
     shell/AssetImageProvider.cpp shell/AssetImageProvider.h
     shell/ColorConfigWithDarkMode.cpp shell/ColorConfigWithDarkMode.h
+    shell/FirstFrame.cpp shell/FirstFrame.h
     shell/HomeFrameProbe.cpp shell/HomeFrameProbe.h
     shell/LanguageList.cpp shell/LanguageList.h
     shell/LanguageSheetState.cpp shell/LanguageSheetState.h
