@@ -127,10 +127,12 @@ ApplicationWindow {
         overlay->setHeight(240);
         overlay->setY(screen->height() - 300);
         overlay->setFontSize(33);
-        QObject::connect(player, &VideoPlaybackComponent::changed, overlay, [player, overlay] {
+        const auto follow = [player, overlay] {
             overlay->setPlaying(player->isPlaying());
             overlay->setPosition(player->position());
-        });
+        };
+        QObject::connect(player, &VideoPlaybackComponent::positionChanged, overlay, follow);
+        QObject::connect(player, &VideoPlaybackComponent::playingChanged, overlay, follow);
         const QList<GeneratedCaption> captions = cues();
 
         const auto measure = [&](bool captionsOn) {

@@ -5,14 +5,12 @@ list(APPEND VELO_SOURCES
     api/CancelToken.cpp api/CancelToken.h
     api/CaptionAPI.cpp api/CaptionAPI.h
     api/FileDownload.cpp api/FileDownload.h
-    api/GeneratedCaption.cpp api/GeneratedCaption.h
     api/HttpReply.cpp api/HttpReply.h
     api/HttpResponseReader.cpp api/HttpResponseReader.h
     api/HttpTransport.cpp api/HttpTransport.h
     api/JsonReading.cpp api/JsonReading.h
     api/KeepAlive.cpp api/KeepAlive.h
     api/KeychainJob.cpp api/KeychainJob.h
-    api/LanguageSupportApi.cpp api/LanguageSupportApi.h
     api/MultipartBody.cpp api/MultipartBody.h
     api/MyHttpOverrides.cpp api/MyHttpOverrides.h
     api/ReplyLog.cpp api/ReplyLog.h
@@ -20,7 +18,6 @@ list(APPEND VELO_SOURCES
     api/ServiceAddress.cpp api/ServiceAddress.h
     api/ServiceCredentials.cpp api/ServiceCredentials.h
     api/ServiceErrors.h
-    api/SubtitleLanguage.cpp api/SubtitleLanguage.h
     api/StratoAPI.cpp api/StratoAPI.h
     api/StratoConvertResponse.cpp api/StratoConvertResponse.h
     api/StratoUploadResponse.cpp api/StratoUploadResponse.h

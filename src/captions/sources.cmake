@@ -1,5 +1,23 @@
 # Files of this subsystem are appended to VELO_SOURCES and VELO_QML_FILES here.
 list(APPEND VELO_SOURCES
+    # Values
+    captions/GeneratedCaption.cpp captions/GeneratedCaption.h
+    captions/SubtitleLanguage.cpp captions/SubtitleLanguage.h
+    captions/LanguageSupportApi.cpp captions/LanguageSupportApi.h
+    # Formats
+    captions/SrtFormat.cpp captions/SrtFormat.h
+    # Storage
+    captions/CaptionStorage.cpp captions/CaptionStorage.h
+    # The caption run of a player screen
+    captions/AudioExtraction.cpp captions/AudioExtraction.h
+    captions/CaptionAudioUpload.cpp captions/CaptionAudioUpload.h
+    captions/CaptionBanners.cpp captions/CaptionBanners.h
+    captions/CaptionJob.cpp captions/CaptionJob.h
+    captions/CaptionMedia.h
+    captions/CaptionPlayback.h
+    captions/CaptionProgress.cpp captions/CaptionProgress.h
+    captions/CaptionsAnswer.cpp captions/CaptionsAnswer.h
+    # Overlay, menus and dialogs' state
     captions/CaptionTimeline.cpp captions/CaptionTimeline.h
     captions/OutlinedCaptionPainter.cpp captions/OutlinedCaptionPainter.h
     captions/SelectedLanguages.cpp captions/SelectedLanguages.h

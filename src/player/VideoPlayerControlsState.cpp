@@ -7,12 +7,15 @@ VideoPlayerControlsState::VideoPlayerControlsState(QObject* parent) : QObject(pa
 void VideoPlayerControlsState::setController(VideoPlaybackComponent* controller) {
     if (_controller == controller)
         return;
-    disconnect(_observer);
+    disconnect(_positionObserver);
+    disconnect(_durationObserver);
     _controller = controller;
     if (controller) {
         _sliderValue = static_cast<double>(controller->position());
-        _observer = connect(controller, &VideoPlaybackComponent::changed, this,
-                            &VideoPlayerControlsState::onPlaybackChanged);
+        _positionObserver = connect(controller, &VideoPlaybackComponent::positionChanged, this,
+                                    &VideoPlayerControlsState::onPlaybackChanged);
+        _durationObserver = connect(controller, &VideoPlaybackComponent::durationChanged, this,
+                                    &VideoPlayerControlsState::onPlaybackChanged);
     }
     emit controllerChanged();
     emit changed();

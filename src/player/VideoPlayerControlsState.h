@@ -39,7 +39,8 @@ private:
     void onPlaybackChanged();
 
     QPointer<VideoPlaybackComponent> _controller;
-    QMetaObject::Connection _observer;
+    QMetaObject::Connection _positionObserver;
+    QMetaObject::Connection _durationObserver;
     bool _isDragging = false;
     double _sliderValue = 0;
 };

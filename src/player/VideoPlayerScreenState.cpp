@@ -21,22 +21,14 @@
 #include <qcoro/qcorofuture.h>
 
 VideoPlayerScreenState::VideoPlayerScreenState(QObject* parent)
-    : QObject(parent), _captionJob(new CaptionJob(*this)) {
+    : QObject(parent), _captionJob(new CaptionJob(*this, this)) {
     // The media engine's libraries load while the rest of the screen is built.
     preloadLibmpv();
-    _animationController.setDuration(Timing::current().chromeFade);
-    _animationController.setStartValue(1.0);
-    _animationController.setEndValue(0.0);
-    connect(&_animationController, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant& value) {
-                _animation = value.toDouble();
-                emit chromeOpacityChanged();
-            });
-    _hideTimer.setSingleShot(true);
-    connect(&_hideTimer, &QTimer::timeout, this, [this] {
-        if (_shown)
-            _hideControls();
-    });
+    connect(&_chrome, &ChromeVisibility::opacityChanged, this,
+            &VideoPlayerScreenState::chromeOpacityChanged);
+    connect(&_chrome, &ChromeVisibility::visibleChanged, this,
+            &VideoPlayerScreenState::controlsVisibleChanged);
+    wireCaptionJob();
 }
 
 VideoPlayerScreenState::~VideoPlayerScreenState() {
@@ -45,16 +37,19 @@ VideoPlayerScreenState::~VideoPlayerScreenState() {
 
 void VideoPlayerScreenState::setTitle(const QString& title) {
     _title = title;
+    updateCaptionMedia();
     emit argumentsChanged();
 }
 
 void VideoPlayerScreenState::setPath(const QString& path) {
     _path = path;
+    updateCaptionMedia();
     emit argumentsChanged();
 }
 
 void VideoPlayerScreenState::setContentUrl(const QString& contentUrl) {
     _contentUrl = contentUrl;
+    updateCaptionMedia();
     emit argumentsChanged();
 }
 
@@ -68,6 +63,40 @@ void VideoPlayerScreenState::setStartPosition(qint64 startPosition) {
     emit argumentsChanged();
 }
 
+void VideoPlayerScreenState::setKnownContentId(const QString& contentId) {
+    _identity.contentId = contentId;
+    _captionJob->setContentId(contentId);
+}
+
+void VideoPlayerScreenState::updateCaptionMedia() {
+    _captionJob->setMedia(
+        CaptionMedia{_path, _contentUrl, _title, _identity.fileHash, _identity.contentId});
+}
+
+void VideoPlayerScreenState::wireCaptionJob() {
+    connect(_captionJob, &CaptionJob::contentIdLearned, this,
+            [this](const QString& contentId) { _identity.contentId = contentId; });
+    connect(_captionJob, &CaptionJob::errorSnackBarWanted, this, [](const QString& message) {
+        SnackBarHelper::instance().showCustomSnackBar(QStringLiteral("error"), message);
+    });
+    connect(_captionJob, &CaptionJob::toastWanted, this,
+            [](const QString& message) { SnackBarHelper::instance().showToast(message); });
+}
+
+bool VideoPlayerScreenState::isPlaying() const {
+    return _controller && _controller->isPlaying();
+}
+
+void VideoPlayerScreenState::play() {
+    if (_controller)
+        _controller->play();
+}
+
+void VideoPlayerScreenState::pause() {
+    if (_controller)
+        _controller->pause();
+}
+
 void VideoPlayerScreenState::start() {
     if (_started)
         return;
@@ -75,9 +104,18 @@ void VideoPlayerScreenState::start() {
     Log::line(QStringLiteral("VideoPlayerScreen initialized with contentId: ") +
               Log::render(_contentIdArgument));
     const bool absent = !_contentIdArgument.isValid() || _contentIdArgument.isNull();
-    _contentId = absent ? QString() : _contentIdArgument.toString();
-    Log::line(QStringLiteral("contentID loaded from Cinema Tab: ") + _contentId);
-    initVideoPlayer();
+    setKnownContentId(absent ? QString() : _contentIdArgument.toString());
+    Log::line(QStringLiteral("contentID loaded from Cinema Tab: ") + _identity.contentId);
+    Log::line(QStringLiteral("Attempting to initialize video at path: ") + _path);
+    // The opening starts once the caller has carried on, so its log lines always follow the
+    // caller's (a check on another thread would otherwise race them).
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            QCoro::connect(open(this), this,
+                           [this](const MediaIdentity& identity) { applyIdentity(identity); });
+        },
+        Qt::QueuedConnection);
     Log::line(QStringLiteral("init called"));
     _videoBloc = &VideoBloc::instance();
     _startHideTimer();
@@ -105,9 +143,6 @@ void VideoPlayerScreenState::windowSizeChanged(double width, double height) {
     emit captionFontSizeChanged();
 }
 
-// Each step below starts asynchronous work that touches nothing of the screen and hands its
-// outcome to the next step through QCoro::connect, which calls it only while the screen exists.
-
 namespace {
 
 QCoro::Task<void> verifiedVideoFile(QString path) {
@@ -118,51 +153,125 @@ QCoro::Task<void> verifiedVideoFile(QString path) {
 
 } // namespace
 
-void VideoPlayerScreenState::initVideoPlayer() {
-    filePath = _path;
-    videoUrl = _contentUrl;
-    Log::line(QStringLiteral("Attempting to initialize video at path: ") + filePath);
-    // The check starts once the caller has carried on, so its log lines always follow the
-    // caller's (a check on another thread would otherwise race them).
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            QCoro::connect(
-                attempt(verifiedVideoFile(filePath)), this,
-                [this](const Attempt<void>& verified) { onVideoFileVerified(verified); });
-        },
-        Qt::QueuedConnection);
+QCoro::Task<MediaIdentity> VideoPlayerScreenState::open(QPointer<VideoPlayerScreenState> screen) {
+    auto verifying = attempt(verifiedVideoFile(screen->_path));
+    const Attempt<void> verified = co_await verifying;
+    if (!screen)
+        co_return MediaIdentity{};
+    if (verified.failed()) {
+        screen->reportInitFailure(verified);
+    } else if (screen->_shown) {
+        // A screen left meanwhile gets no playback instance: nothing would release it.
+        VideoPlaybackComponent* controller = screen->createController();
+        QElapsedTimer clock;
+        clock.start();
+        auto initializing = attempt(controller->initialize());
+        const Attempt<void> initialized = co_await initializing;
+        if (!screen)
+            co_return MediaIdentity{};
+        if (initialized.failed()) {
+            screen->reportInitFailure(initialized);
+        } else {
+            Log::line(
+                QStringLiteral("VideoPlaybackComponent initialized in %1 ms").arg(clock.elapsed()));
+            if (screen->_shown)
+                screen->startPlayback();
+        }
+    }
+    auto identifying = identify(screen);
+    co_return co_await identifying;
 }
 
-void VideoPlayerScreenState::onVideoFileVerified(const Attempt<void>& verified) {
-    if (verified.failed()) {
-        reportInitFailure(verified);
-        identifyMedia();
-        return;
+QCoro::Task<MediaIdentity>
+VideoPlayerScreenState::identify(QPointer<VideoPlayerScreenState> screen) {
+    const QString path = screen->_path;
+    const QString contentUrl = screen->_contentUrl;
+    MediaIdentity identity;
+    if (YouTubeContentUrl::isYouTubeUrl(contentUrl)) {
+        try {
+            identity.fileHash = YouTubeContentUrl::videoId(contentUrl);
+        } catch (...) {
+            Log::line(QStringLiteral("No YouTube video ID in ") + contentUrl +
+                      QStringLiteral(": ") + describeCurrentError());
+        }
+        if (identity.fileHash.isEmpty())
+            co_return identity;
+        screen->applyIdentity(identity);
+        Log::line(QStringLiteral("Using YouTube video ID as hash: ") + identity.fileHash);
+        auto saving =
+            attempt(VideoHistoryDatabaseHelper::instance().updateFileHash(path, identity.fileHash));
+        const Attempt<void> saved = co_await saving;
+        if (!screen)
+            co_return identity;
+        if (saved.failed()) {
+            Log::line(QStringLiteral("Error saving file hash: ") + saved.error);
+            co_return identity;
+        }
+    } else {
+        Log::line(QStringLiteral("Generating hash for file: ") + path);
+        auto hashing = attempt(FileHasher::sha256HexInBackground(path));
+        const Attempt<QString> hashed = co_await hashing;
+        if (!screen)
+            co_return identity;
+        if (hashed.failed()) {
+            reportHashFailure(hashed);
+        } else if (!screen->_shown) {
+            Log::line(QStringLiteral("VideoPlayerScreen is no longer shown. Hash not set."));
+        } else {
+            identity.fileHash = *hashed.value;
+            screen->applyIdentity(identity);
+            Log::line(QStringLiteral("Generated hash: ") + identity.fileHash);
+            auto saving = attempt(
+                VideoHistoryDatabaseHelper::instance().updateFileHash(path, identity.fileHash));
+            const Attempt<void> saved = co_await saving;
+            if (!screen)
+                co_return identity;
+            if (saved.failed())
+                reportHashFailure(saved);
+        }
     }
-    // A screen left meanwhile gets no playback instance: nothing would release it.
-    if (!_shown) {
-        identifyMedia();
-        return;
+    // A content id given with the screen or learned by the caption run meanwhile is kept.
+    if (!screen->_identity.contentId.isEmpty())
+        co_return identity;
+    auto reading = attempt(VideoHistoryDatabaseHelper::instance().getVideoByPath(path));
+    const Attempt<std::optional<HistoryRecord>> read = co_await reading;
+    if (!screen)
+        co_return identity;
+    if (read.failed()) {
+        Log::line(QStringLiteral("Error loading contentID from database: ") + read.error);
+        co_return identity;
     }
-    _controller = new VideoPlaybackComponent(filePath);
+    const std::optional<HistoryRecord>& row = *read.value;
+    if (!row)
+        co_return identity;
+    const QVariant contentId = row->value(QStringLiteral("content_id"));
+    if (contentId.isNull() || contentId.toString().isEmpty())
+        co_return identity;
+    identity.contentId = contentId.toString();
+    Log::line(QStringLiteral("Loaded contentID from database: ") + identity.contentId);
+    co_return identity;
+}
+
+void VideoPlayerScreenState::identifyMedia() {
+    QCoro::connect(identify(this), this,
+                   [this](const MediaIdentity& identity) { applyIdentity(identity); });
+}
+
+void VideoPlayerScreenState::applyIdentity(const MediaIdentity& identity) {
+    if (!identity.fileHash.isEmpty() && identity.fileHash != _identity.fileHash) {
+        _identity.fileHash = identity.fileHash;
+        emit fileHashChanged();
+        _captionJob->setFileHash(identity.fileHash);
+    }
+    if (!identity.contentId.isEmpty())
+        setKnownContentId(identity.contentId);
+}
+
+VideoPlaybackComponent* VideoPlayerScreenState::createController() {
+    _controller = new VideoPlaybackComponent(_path);
     emit controllerChanged();
     Log::line(QStringLiteral("Initializing VideoPlaybackComponent..."));
-    _initClock.start();
-    QCoro::connect(attempt(_controller->initialize()), this,
-                   [this](const Attempt<void>& initialized) { onPlayerInitialized(initialized); });
-}
-
-void VideoPlayerScreenState::onPlayerInitialized(const Attempt<void>& initialized) {
-    if (initialized.failed()) {
-        reportInitFailure(initialized);
-    } else {
-        Log::line(QStringLiteral("VideoPlaybackComponent initialized in %1 ms")
-                      .arg(_initClock.elapsed()));
-        if (_shown)
-            startPlayback();
-    }
-    identifyMedia();
+    return _controller;
 }
 
 void VideoPlayerScreenState::startPlayback() {
@@ -173,8 +282,10 @@ void VideoPlayerScreenState::startPlayback() {
     _controller->seekTo(_startPosition);
     PlaybackPreferences::applyTo(*_controller);
     _controller->play();
-    connect(_controller, &VideoPlaybackComponent::changed, this,
-            &VideoPlayerScreenState::_videoPlayerListener);
+    connect(_controller, &VideoPlaybackComponent::positionChanged, this,
+            &VideoPlayerScreenState::onPositionChanged);
+    connect(_controller, &VideoPlaybackComponent::errorDescriptionChanged, this,
+            &VideoPlayerScreenState::onPlaybackError);
     emit controllerChanged();
 }
 
@@ -187,131 +298,41 @@ void VideoPlayerScreenState::reportInitFailure(const AttemptFailure& failure) {
             Timing::current().loadErrorSnackBar);
 }
 
-void VideoPlayerScreenState::identifyMedia() {
-    if (!YouTubeContentUrl::isYouTubeUrl(videoUrl)) {
-        hashMP4File(filePath);
-        return;
-    }
-    QString videoId;
-    try {
-        videoId = YouTubeContentUrl::videoId(videoUrl);
-    } catch (...) {
-        Log::line(QStringLiteral("No YouTube video ID in ") + videoUrl + QStringLiteral(": ") +
-                  describeCurrentError());
-        return;
-    }
-    _fileHash = videoId;
-    emit fileHashChanged();
-    Log::line(QStringLiteral("Using YouTube video ID as hash: ") + videoId);
-    QCoro::connect(
-        attempt(VideoHistoryDatabaseHelper::instance().updateFileHash(filePath, videoId)), this,
-        [this](const Attempt<void>& saved) {
-            if (saved.failed()) {
-                Log::line(QStringLiteral("Error saving file hash: ") + saved.error);
-                return;
-            }
-            lookUpContentId();
-        });
-}
-
-void VideoPlayerScreenState::hashMP4File(const QString& path) {
-    Log::line(QStringLiteral("Generating hash for file: ") + path);
-    QCoro::connect(attempt(FileHasher::sha256HexInBackground(path)), this,
-                   [this, path](const Attempt<QString>& hashed) { onHashed(path, hashed); });
-}
-
-void VideoPlayerScreenState::onHashed(const QString& path, const Attempt<QString>& hashed) {
-    if (hashed.failed()) {
-        reportHashFailure(hashed);
-        lookUpContentId();
-        return;
-    }
-    if (!_shown) {
-        Log::line(QStringLiteral("VideoPlayerScreen is no longer shown. Hash not set."));
-        lookUpContentId();
-        return;
-    }
-    _fileHash = *hashed.value;
-    emit fileHashChanged();
-    Log::line(QStringLiteral("Generated hash: ") + _fileHash);
-    QCoro::connect(attempt(VideoHistoryDatabaseHelper::instance().updateFileHash(path, _fileHash)),
-                   this, [this](const Attempt<void>& saved) {
-                       if (saved.failed())
-                           reportHashFailure(saved);
-                       lookUpContentId();
-                   });
-}
-
 void VideoPlayerScreenState::reportHashFailure(const AttemptFailure& failure) {
     Log::line(QStringLiteral("Error hashing file: ") + failure.error);
     Log::line(QStringLiteral("Stack Trace: ") + failure.stackTrace);
 }
 
-void VideoPlayerScreenState::lookUpContentId() {
-    if (!_contentId.isEmpty())
-        return;
-    QCoro::connect(attempt(VideoHistoryDatabaseHelper::instance().getVideoByPath(filePath)), this,
-                   [this](const Attempt<std::optional<HistoryRecord>>& read) {
-                       if (read.failed()) {
-                           Log::line(QStringLiteral("Error loading contentID from database: ") +
-                                     read.error);
-                           return;
-                       }
-                       const std::optional<HistoryRecord>& row = *read.value;
-                       if (!row)
-                           return;
-                       const QVariant contentId = row->value(QStringLiteral("content_id"));
-                       if (contentId.isNull() || contentId.toString().isEmpty())
-                           return;
-                       _contentId = contentId.toString();
-                       Log::line(QStringLiteral("Loaded contentID from database: ") + _contentId);
-                   });
-}
-
-void VideoPlayerScreenState::_videoPlayerListener() {
+void VideoPlayerScreenState::onPositionChanged() {
     if (!_shown || !_controller)
         return;
     _positionNotifier = _controller->position();
     _positionReported = true;
     emit positionChanged();
+}
+
+void VideoPlayerScreenState::onPlaybackError() {
+    if (!_shown || !_controller)
+        return;
     const QString error = _controller->errorDescription();
     if (!error.isEmpty())
         SnackBarHelper::instance().showToast(QStringLiteral("Video playback error: ") + error);
 }
 
-void VideoPlayerScreenState::runChromeAnimation(QAbstractAnimation::Direction direction) {
-    if (_animationController.state() == QAbstractAnimation::Running) {
-        _animationController.setDirection(direction);
-        return;
-    }
-    const double target = direction == QAbstractAnimation::Forward ? 0.0 : 1.0;
-    if (_animation == target)
-        return;
-    _animationController.setDirection(direction);
-    _animationController.start();
-}
-
 void VideoPlayerScreenState::_hideControls() {
-    runChromeAnimation(QAbstractAnimation::Forward);
-    _controlsVisible = false;
-    emit controlsVisibleChanged();
+    _chrome.hide();
 }
 
 void VideoPlayerScreenState::_showControls() {
-    runChromeAnimation(QAbstractAnimation::Backward);
-    _controlsVisible = true;
-    emit controlsVisibleChanged();
-    _startHideTimer();
+    _chrome.show();
 }
 
 void VideoPlayerScreenState::_startHideTimer() {
-    Log::line(QStringLiteral("Hide timer started"));
-    _hideTimer.start(Timing::current().chromeHide);
+    _chrome.startHideTimer();
 }
 
 void VideoPlayerScreenState::_cancelHideTimer() {
-    Log::line(QStringLiteral("Hide timer canceled"));
-    _hideTimer.stop();
+    _chrome.cancelHideTimer();
 }
 
 void VideoPlayerScreenState::onPlayPressed() {
@@ -331,8 +352,7 @@ void VideoPlayerScreenState::leave() {
     if (!_shown)
         return;
     _shown = false;
-    _animationController.stop();
-    _hideTimer.stop();
+    _chrome.end();
     if (_started)
         _onDispose();
     _captionJob->end();

@@ -2,27 +2,27 @@
 
 #include "Attempt.h"
 #include "CaptionJob.h"
-#include "HistoryRecord.h"
+#include "CaptionPlayback.h"
+#include "ChromeVisibility.h"
+#include "MediaIdentity.h"
 #include "VideoPlaybackComponent.h"
 
 #include <QColor>
-#include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QQmlParserStatus>
-#include <QTimer>
 #include <QVariant>
-#include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
-#include <optional>
 #include <qcoro/qcorotask.h>
 
 class QQuickItem;
 class VideoBloc;
 
-// The state of one shown VideoPlayerScreen: its playback instance, the chrome's visibility and
-// fade, the file's content hash and the watch position written back when the screen is left.
-// Created by the screen's QML view with the screen's arguments; starts when the view completes.
-class VideoPlayerScreenState : public QObject, public QQmlParserStatus {
+// The state of one shown VideoPlayerScreen: its playback instance, the chrome's visibility, the
+// media's identity and the watch position written back when the screen is left; it wires the
+// caption run to the playback. Created by the screen's QML view with the screen's arguments;
+// starts when the view completes.
+class VideoPlayerScreenState : public QObject, public QQmlParserStatus, private CaptionPlayback {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
@@ -62,15 +62,15 @@ public:
     void setStartPosition(qint64 startPosition);
 
     VideoPlaybackComponent* controller() const { return _controller; }
-    double chromeOpacity() const { return _animation; }
-    bool controlsVisible() const { return _controlsVisible; }
+    double chromeOpacity() const { return _chrome.opacity(); }
+    bool controlsVisible() const { return _chrome.visible(); }
     double controlsHeight() const { return _controlsHeight; }
     double captionFontSize() const { return _captionFontSize; }
     QColor captionColor() const { return _captionColor; }
     CaptionJob* captionJob() const { return _captionJob; }
-    QString fileHash() const { return _fileHash; }
-    QString knownContentId() const { return _contentId; }
-    void setKnownContentId(const QString& contentId) { _contentId = contentId; }
+    QString fileHash() const { return _identity.fileHash; }
+    QString knownContentId() const { return _identity.contentId; }
+    void setKnownContentId(const QString& contentId);
     qint64 position() const { return _positionNotifier; }
     bool userPaused() const { return _captionJob->userPaused(); }
 
@@ -97,10 +97,9 @@ public:
     Q_INVOKABLE void onCaptionSizeChanged(double size);
     Q_INVOKABLE void onCaptionColorChanged(const QColor& color);
 
-    void initVideoPlayer();
-    // Hashes the file, keeps the hash on the screen and in its history row, then looks up the
-    // content id of that row.
-    void hashMP4File(const QString& path);
+    // Hashes the file (or takes a YouTube link's video id), keeps the hash in its history row,
+    // then looks up the content id of that row.
+    void identifyMedia();
 
     void classBegin() override {}
     void componentComplete() override { start(); }
@@ -117,17 +116,26 @@ signals:
     void positionChanged();
 
 private:
-    void onVideoFileVerified(const Attempt<void>& verified);
-    void onPlayerInitialized(const Attempt<void>& initialized);
+    // Checks the file, opens and starts the player, then identifies the media. The opening
+    // drives the screen between its waits (the view must see the player before it loads, and
+    // the hash is shown as soon as it is known), so it holds the screen through a QPointer and
+    // stops where the screen is gone; the identity it returns is applied once it ends.
+    static QCoro::Task<MediaIdentity> open(QPointer<VideoPlayerScreenState> screen);
+    static QCoro::Task<MediaIdentity> identify(QPointer<VideoPlayerScreenState> screen);
+    VideoPlaybackComponent* createController();
     void startPlayback();
     void reportInitFailure(const AttemptFailure& failure);
-    void identifyMedia();
-    void onHashed(const QString& path, const Attempt<QString>& hashed);
-    void reportHashFailure(const AttemptFailure& failure);
-    void lookUpContentId();
-    void _videoPlayerListener();
+    static void reportHashFailure(const AttemptFailure& failure);
+    void applyIdentity(const MediaIdentity& identity);
+    void wireCaptionJob();
+    void updateCaptionMedia();
+    void onPositionChanged();
+    void onPlaybackError();
     void _onDispose();
-    void runChromeAnimation(QAbstractAnimation::Direction direction);
+
+    bool isPlaying() const override;
+    void play() override;
+    void pause() override;
 
     QString _title;
     QString _path;
@@ -138,19 +146,12 @@ private:
     bool _started = false;
     bool _shown = true;
     VideoPlaybackComponent* _controller = nullptr;
-    QVariantAnimation _animationController;
-    double _animation = 1.0;
-    QTimer _hideTimer;
-    bool _controlsVisible = true;
+    ChromeVisibility _chrome;
     double _controlsHeight = 0.0;
-    QElapsedTimer _initClock;
-    QString _fileHash;
+    MediaIdentity _identity;
     double _captionFontSize = 33.0;
     QColor _captionColor = Qt::white;
     CaptionJob* _captionJob;
-    QString _contentId;
-    QString filePath;
-    QString videoUrl;
     VideoBloc* _videoBloc = nullptr;
     qint64 _positionNotifier = 0;
     bool _positionReported = false;

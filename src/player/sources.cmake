@@ -1,25 +1,10 @@
 # Files of this subsystem are appended to VELO_SOURCES and VELO_QML_FILES here.
 list(APPEND VELO_SOURCES
-    player/AudioExtraction.cpp player/AudioExtraction.h
-    player/CaptionAudioUpload.cpp player/CaptionAudioUpload.h
-    player/CaptionBanners.cpp player/CaptionBanners.h
-    player/CaptionJob.cpp player/CaptionJob.h
-    player/CaptionProgress.cpp player/CaptionProgress.h
-    player/CaptionStorage.cpp player/CaptionStorage.h
-    player/CaptionsAnswer.cpp player/CaptionsAnswer.h
+    player/ChromeVisibility.cpp player/ChromeVisibility.h
     player/CryptoLibrary.cpp player/CryptoLibrary.h
-    player/DisplayAcceleration.cpp player/DisplayAcceleration.h
-    player/MpvCore.cpp player/MpvCore.h
-    player/MpvLibrary.cpp player/MpvLibrary.h
-    player/MpvRequest.h
-    player/MpvGlView.cpp player/MpvGlView.h
-    player/MpvSoftwareRenderer.cpp player/MpvSoftwareRenderer.h
-    player/MpvSoftwareView.cpp player/MpvSoftwareView.h
-    player/PlaybackError.h
-    player/QueuedNotifier.cpp player/QueuedNotifier.h
-    player/VideoPlaybackComponent.cpp player/VideoPlaybackComponent.h
     player/FileHasher.cpp player/FileHasher.h
     player/LibraryThumbnail.cpp player/LibraryThumbnail.h
+    player/MediaIdentity.h
     player/PlaybackAdjustments.cpp player/PlaybackAdjustments.h
     player/PlaybackPreferences.cpp player/PlaybackPreferences.h
     player/PlayerChrome.cpp player/PlayerChrome.h

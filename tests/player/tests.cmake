@@ -4,32 +4,11 @@ add_library(velo_player_test_support STATIC
     player/PlayerTestSupport.cpp player/PlayerTestSupport.h)
 target_link_libraries(velo_player_test_support PUBLIC velo_test_support velo_player Qt6::QuickTest)
 
-velo_add_test(test_playback_component player/test_playback_component.cpp)
-target_link_libraries(test_playback_component PRIVATE velo_player_test_support)
-
-velo_add_test(test_video_on_screen player/test_video_on_screen.cpp)
-target_link_libraries(test_video_on_screen PRIVATE velo_player_test_support)
-# The same frames drawn with OpenGL (Mesa's software rasteriser under Xvfb), as on a machine with
-# a graphics processor.
-add_test(NAME test_video_on_screen_opengl COMMAND test_video_on_screen)
-get_test_property(test_video_on_screen ENVIRONMENT on_screen_environment)
-# Under LeakSanitizer: the OpenGL driver unloads libraries at exit whose caches it still holds,
-# and a leak from an unloaded library cannot be matched by a suppression.
-set_tests_properties(test_video_on_screen_opengl PROPERTIES
-    ENVIRONMENT "${on_screen_environment};QSG_RHI_BACKEND=opengl"
-    TIMEOUT 300
-    ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=string_append::leak_check_at_exit=0")
-
 velo_add_test(test_player_rules player/test_player_rules.cpp)
 target_link_libraries(test_player_rules PRIVATE velo_player_test_support)
 
 velo_add_test(test_video_player_screen player/test_video_player_screen.cpp)
 target_link_libraries(test_video_player_screen PRIVATE velo_player_test_support)
-
-velo_add_test(test_caption_storage player/test_caption_storage.cpp)
-
-velo_add_test(test_caption_job player/test_caption_job.cpp)
-target_link_libraries(test_caption_job PRIVATE velo_player_test_support)
 
 velo_add_test(test_caption_screen player/test_caption_screen.cpp)
 target_link_libraries(test_caption_screen PRIVATE velo_player_test_support)

@@ -19,30 +19,30 @@ class OpenWaiter;
 struct mpv_event;
 
 // Plays one local media file through libmpv. Nothing is opened until initialize(); dispose()
-// (or destruction) releases the engine. Observers connect to changed(), which is emitted after
-// every state change and, while playing, every Timing::playbackNotify with the new position.
+// (or destruction) releases the engine. Each property has its own notify signal, emitted when its
+// value changed; positionChanged is also emitted every Timing::playbackNotify while playing.
 // Times are whole milliseconds.
 class VideoPlaybackComponent : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the player screen")
-    Q_PROPERTY(bool initialized READ isInitialized NOTIFY changed)
-    Q_PROPERTY(bool playing READ isPlaying NOTIFY changed)
-    Q_PROPERTY(qint64 position READ position NOTIFY changed)
+    Q_PROPERTY(bool initialized READ isInitialized NOTIFY initializedChanged)
+    Q_PROPERTY(bool playing READ isPlaying NOTIFY playingChanged)
+    Q_PROPERTY(qint64 position READ position NOTIFY positionChanged)
     // From a seek request until the engine shows the new position (which `position` reads
     // meanwhile): a frame step made before then shows the sought frame itself, as mpv does.
-    Q_PROPERTY(bool seeking READ isSeeking NOTIFY changed)
-    Q_PROPERTY(qint64 duration READ duration NOTIFY changed)
-    Q_PROPERTY(int frameWidth READ frameWidth NOTIFY changed)
-    Q_PROPERTY(int frameHeight READ frameHeight NOTIFY changed)
-    Q_PROPERTY(double aspectRatio READ aspectRatio NOTIFY changed)
-    Q_PROPERTY(int rotation READ rotation NOTIFY changed)
+    Q_PROPERTY(bool seeking READ isSeeking NOTIFY seekingChanged)
+    Q_PROPERTY(qint64 duration READ duration NOTIFY durationChanged)
+    Q_PROPERTY(int frameWidth READ frameWidth NOTIFY frameWidthChanged)
+    Q_PROPERTY(int frameHeight READ frameHeight NOTIFY frameHeightChanged)
+    Q_PROPERTY(double aspectRatio READ aspectRatio NOTIFY aspectRatioChanged)
+    Q_PROPERTY(int rotation READ rotation NOTIFY rotationChanged)
     // False for sound without any picture (an audio file without cover art).
-    Q_PROPERTY(bool hasVideo READ hasVideo NOTIFY changed)
-    Q_PROPERTY(double volume READ volume NOTIFY changed)
-    Q_PROPERTY(bool muted READ isMuted NOTIFY changed)
-    Q_PROPERTY(double speed READ speed NOTIFY changed)
-    Q_PROPERTY(QString errorDescription READ errorDescription NOTIFY changed)
+    Q_PROPERTY(bool hasVideo READ hasVideo NOTIFY hasVideoChanged)
+    Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
+    Q_PROPERTY(bool muted READ isMuted NOTIFY mutedChanged)
+    Q_PROPERTY(double speed READ speed NOTIFY speedChanged)
+    Q_PROPERTY(QString errorDescription READ errorDescription NOTIFY errorDescriptionChanged)
 
 public:
     // Start-up step. `options` holds "platforms" (the list of platform names the backend serves:
@@ -107,13 +107,45 @@ public:
     void renderFailed(const QString& error);
 
 signals:
-    void changed();
+    void initializedChanged();
+    void playingChanged();
+    void positionChanged();
+    void seekingChanged();
+    void durationChanged();
+    void frameWidthChanged();
+    void frameHeightChanged();
+    void aspectRatioChanged();
+    void rotationChanged();
+    void hasVideoChanged();
+    void volumeChanged();
+    void mutedChanged();
+    void speedChanged();
+    void errorDescriptionChanged();
     void softwareFrameChanged();
 
 private:
     enum class Stage { Created, WaitingForRenderContext, Loading, WaitingForVideo, Open, Failed };
     enum class Output { None, Software, OpenGl };
+    // The property values last announced, so each change is announced once on its own signal.
+    struct Announced {
+        bool initialized = false;
+        bool playing = false;
+        qint64 position = 0;
+        bool seeking = false;
+        qint64 duration = 0;
+        int frameWidth = 0;
+        int frameHeight = 0;
+        double aspectRatio = 1.0;
+        int rotation = 0;
+        bool hasVideo = true;
+        double volume = 1.0;
+        bool muted = false;
+        double speed = 1.0;
+        QString errorDescription;
+    };
 
+    void announceChanges();
+    void announcePosition();
     void drainEvents();
     void handleEvent(const mpv_event& event);
     void handlePropertyChange(const mpv_event& event);
@@ -156,4 +188,5 @@ private:
     int _pauseRequestsInFlight = 0;
     quint64 _nextSerial = 1;
     QTimer _notifyTimer;
+    Announced _announced;
 };

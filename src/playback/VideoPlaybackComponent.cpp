@@ -139,7 +139,7 @@ void VideoPlaybackComponent::registerBackend(const QVariantMap& options) {
 VideoPlaybackComponent::VideoPlaybackComponent(QString path, QObject* parent)
     : QObject(parent), _path(std::move(path)) {
     _notifyTimer.setInterval(Timing::current().playbackNotify);
-    connect(&_notifyTimer, &QTimer::timeout, this, &VideoPlaybackComponent::changed);
+    connect(&_notifyTimer, &QTimer::timeout, this, &VideoPlaybackComponent::announcePosition);
     // The engine starts at once (nothing is opened yet) so a view can attach its renderer
     // before the file loads; a failure to start is reported by initialize().
     try {
@@ -216,11 +216,49 @@ void VideoPlaybackComponent::attachSoftwareView() {
         _output = Output::Software;
 }
 
+namespace {
+
+template <typename Value, typename Signal>
+void announceIfChanged(VideoPlaybackComponent* component, Value& announced, const Value& current,
+                       Signal signal) {
+    if (announced == current)
+        return;
+    announced = current;
+    emit(component->*signal)();
+}
+
+} // namespace
+
+void VideoPlaybackComponent::announceChanges() {
+    using Self = VideoPlaybackComponent;
+    announceIfChanged(this, _announced.initialized, _initialized, &Self::initializedChanged);
+    announceIfChanged(this, _announced.duration, _duration, &Self::durationChanged);
+    announceIfChanged(this, _announced.frameWidth, frameWidth(), &Self::frameWidthChanged);
+    announceIfChanged(this, _announced.frameHeight, frameHeight(), &Self::frameHeightChanged);
+    announceIfChanged(this, _announced.aspectRatio, aspectRatio(), &Self::aspectRatioChanged);
+    announceIfChanged(this, _announced.rotation, _rotation, &Self::rotationChanged);
+    announceIfChanged(this, _announced.hasVideo, hasVideo(), &Self::hasVideoChanged);
+    announceIfChanged(this, _announced.volume, _volume, &Self::volumeChanged);
+    announceIfChanged(this, _announced.muted, _muted, &Self::mutedChanged);
+    announceIfChanged(this, _announced.speed, _speed, &Self::speedChanged);
+    announceIfChanged(this, _announced.seeking, isSeeking(), &Self::seekingChanged);
+    announceIfChanged(this, _announced.position, position(), &Self::positionChanged);
+    announceIfChanged(this, _announced.playing, _playing, &Self::playingChanged);
+    announceIfChanged(this, _announced.errorDescription, _errorDescription,
+                      &Self::errorDescriptionChanged);
+}
+
+void VideoPlaybackComponent::announcePosition() {
+    // Announced on every tick while playing, moved or not, so observers hear the clock.
+    _announced.position = position();
+    emit positionChanged();
+}
+
 void VideoPlaybackComponent::renderFailed(const QString& error) {
     if (_errorDescription == error)
         return;
     _errorDescription = error;
-    emit changed();
+    announceChanges();
 }
 
 void VideoPlaybackComponent::openGlContextCreated() {
@@ -246,7 +284,7 @@ void VideoPlaybackComponent::settleOpening(std::optional<QString> error) {
     _stage = error ? Stage::Failed : Stage::Open;
     if (!error) {
         _initialized = true;
-        emit changed();
+        announceChanges();
     }
     if (OpenWaiter* waiter = std::exchange(_openWaiter, nullptr)) {
         waiter->error = std::move(error);
@@ -288,7 +326,7 @@ void VideoPlaybackComponent::handleEvent(const mpv_event& event) {
         } else {
             _errorDescription = description;
             setPlayingFlag(false);
-            emit changed();
+            announceChanges();
         }
         break;
     }
@@ -303,7 +341,7 @@ void VideoPlaybackComponent::handleEvent(const mpv_event& event) {
     case MPV_EVENT_PLAYBACK_RESTART:
         if (_seekTarget && _acknowledgedSeekId == _lastSeekId) {
             _seekTarget.reset();
-            emit changed();
+            announceChanges();
         }
         break;
     case MPV_EVENT_PROPERTY_CHANGE:
@@ -343,7 +381,7 @@ void VideoPlaybackComponent::handlePropertyChange(const mpv_event& event) {
         return;
     }
     if (_initialized)
-        emit changed();
+        announceChanges();
 }
 
 void VideoPlaybackComponent::readVideoTrack(const mpv_event& event) {
@@ -418,7 +456,7 @@ void VideoPlaybackComponent::play() {
     setPlayingFlag(true);
     ++_pauseRequestsInFlight;
     _core->setPropertyAsync("pause", false, nextReplyId(MpvRequest::Pause));
-    emit changed();
+    announceChanges();
 }
 
 void VideoPlaybackComponent::pause() {
@@ -427,7 +465,7 @@ void VideoPlaybackComponent::pause() {
     setPlayingFlag(false);
     ++_pauseRequestsInFlight;
     _core->setPropertyAsync("pause", true, nextReplyId(MpvRequest::Pause));
-    emit changed();
+    announceChanges();
 }
 
 void VideoPlaybackComponent::seekTo(qint64 positionMs) {
@@ -441,7 +479,7 @@ void VideoPlaybackComponent::seekTo(qint64 positionMs) {
     _core->commandAsync({QStringLiteral("seek"), QString::number(target / 1000.0, 'f', 3),
                          QStringLiteral("absolute")},
                         _lastSeekId);
-    emit changed();
+    announceChanges();
 }
 
 void VideoPlaybackComponent::setVolume(double volume) {
@@ -449,7 +487,7 @@ void VideoPlaybackComponent::setVolume(double volume) {
         return;
     _volume = std::clamp(volume, 0.0, 1.0);
     _core->setPropertyAsync("volume", _volume * 100.0, nextReplyId(MpvRequest::Volume));
-    emit changed();
+    announceChanges();
 }
 
 void VideoPlaybackComponent::setMuted(bool muted) {
@@ -457,7 +495,7 @@ void VideoPlaybackComponent::setMuted(bool muted) {
         return;
     _muted = muted;
     _core->setPropertyAsync("mute", muted, nextReplyId(MpvRequest::Mute));
-    emit changed();
+    announceChanges();
 }
 
 void VideoPlaybackComponent::setSpeed(double speed) {
@@ -465,7 +503,7 @@ void VideoPlaybackComponent::setSpeed(double speed) {
         return;
     _speed = speed;
     _core->setPropertyAsync("speed", speed, nextReplyId(MpvRequest::Speed));
-    emit changed();
+    announceChanges();
 }
 
 void VideoPlaybackComponent::stepFrame(bool forward) {

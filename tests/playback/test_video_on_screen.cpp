@@ -1,10 +1,10 @@
 // Shows a decoded frame in a real window: the test starts its own X server (Xvfb on a free display)
 // and reads the window's pixels back. Xvfb offers no direct rendering, so the window draws with Qt
 // Quick's software renderer; run with QSG_RHI_BACKEND=opengl, it draws with OpenGL through Mesa.
-#include "MediaClips.h"
-#include "PlayerTestSupport.h"
 #include "QmlModule.h"
 #include "VideoPlaybackComponent.h"
+#include "player/MediaClips.h"
+#include "player/PlayerTestSupport.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "MediaClips.h"
-#include "PlayerTestSupport.h"
 #include "Timing.h"
 #include "VideoPlaybackComponent.h"
+#include "player/MediaClips.h"
+#include "player/PlayerTestSupport.h"
 #include "support/ProcessMappings.h"
 
 #include <QElapsedTimer>
@@ -214,7 +214,7 @@ private slots:
         QCOMPARE(errorOf(player.initialize()), QString());
         QList<qint64> times;
         QElapsedTimer clock;
-        connect(&player, &VideoPlaybackComponent::changed, this,
+        connect(&player, &VideoPlaybackComponent::positionChanged, this,
                 [&] { times.append(clock.elapsed()); });
         clock.start();
         player.play();

@@ -3,13 +3,11 @@
 #include "AppError.h"
 #include "AudioExtraction.h"
 #include "CaptionAudioUpload.h"
+#include "CaptionPlayback.h"
 #include "CaptionStorage.h"
 #include "Log.h"
 #include "SelectedLanguages.h"
-#include "SnackBarHelper.h"
 #include "Timing.h"
-#include "VideoPlaybackComponent.h"
-#include "VideoPlayerScreenState.h"
 
 namespace {
 
@@ -59,7 +57,8 @@ QCoro::Task<CaptionsAnswer> fetchRevisedCaptions(QString contentId, QString lang
 
 } // namespace
 
-CaptionJob::CaptionJob(VideoPlayerScreenState& screen) : QObject(&screen), _screen(screen) {
+CaptionJob::CaptionJob(CaptionPlayback& playback, QObject* parent)
+    : QObject(parent), _playback(playback) {
     connect(&_progress, &CaptionProgress::ranOut, this, &CaptionJob::_dismissProgressDialog);
 }
 
@@ -77,13 +76,25 @@ QVariantMap CaptionJob::selectedLanguageForView() const {
     return _selectedLanguage.value_or(OFF_LANGUAGE).toVariantMap();
 }
 
-VideoPlaybackComponent* CaptionJob::playback() const {
-    return _active ? _screen.controller() : nullptr;
+void CaptionJob::setMedia(CaptionMedia media) {
+    _media = std::move(media);
+}
+
+void CaptionJob::setFileHash(const QString& fileHash) {
+    _media.fileHash = fileHash;
+    // Until the hash is known the key would be the same for every media.
+    if (!_active || fileHash.isEmpty() || !_waitingForHash)
+        return;
+    std::exchange(_waitingForHash, nullptr)();
+}
+
+void CaptionJob::setContentId(const QString& contentId) {
+    _media.contentId = contentId;
 }
 
 void CaptionJob::play() {
-    if (VideoPlaybackComponent* controller = playback())
-        controller->play();
+    if (_active)
+        _playback.play();
 }
 
 void CaptionJob::setSubtitlesEnabled(bool enabled) {
@@ -126,7 +137,7 @@ void CaptionJob::languageChosen(const QVariant& chosen) {
     if (language.language_code == OFF_LANGUAGE.language_code) {
         // A running job goes on in the background; only the overlay goes, and a lookup still
         // waiting for the hash is dropped.
-        disconnect(_waitingForHash);
+        _waitingForHash = nullptr;
         setSubtitlesEnabled(false);
         setCaptions({});
         _selectedLanguage.reset();
@@ -153,32 +164,25 @@ void CaptionJob::startCaptionsProcess(const QString& languageNameEn) {
 }
 
 void CaptionJob::whenFileHashKnown(std::function<void()> step) {
-    disconnect(_waitingForHash);
-    if (!_screen.fileHash().isEmpty()) {
+    if (!_media.fileHash.isEmpty()) {
+        _waitingForHash = nullptr;
         step();
         return;
     }
-    // Until the hash is known the key would be the same for every media.
-    _waitingForHash = connect(&_screen, &VideoPlayerScreenState::fileHashChanged, this,
-                              [this, step = std::move(step)] {
-                                  if (!_active || _screen.fileHash().isEmpty())
-                                      return;
-                                  disconnect(_waitingForHash);
-                                  step();
-                              });
+    _waitingForHash = std::move(step);
 }
 
 void CaptionJob::lookUpStoredCaptions(const QString& languageNameEn) {
     std::optional<QList<GeneratedCaption>> stored;
     try {
-        stored = CaptionStorage::getStoredCaptions(_screen.fileHash(), _languageNameEn);
+        stored = CaptionStorage::getStoredCaptions(_media.fileHash, _languageNameEn);
     } catch (...) {
         Log::line(QStringLiteral("Error reading stored captions: ") + describeCurrentError());
         return;
     }
     if (stored)
         setCaptions(*stored);
-    const QString contentId = _screen.knownContentId();
+    const QString contentId = _media.contentId;
     if (stored && !contentId.isEmpty()) {
         checkStoredCaptions(contentId, languageNameEn);
         return;
@@ -220,13 +224,12 @@ void CaptionJob::performPermission(const QString& languageNameEn) {
     _userPaused = false;
     _progress.start();
     _banners.setGenerating(true);
-    VideoPlaybackComponent* controller = playback();
-    _wasPlaying = controller && controller->isPlaying();
+    _wasPlaying = _active && _playback.isPlaying();
     _pausedForCaptions = _wasPlaying;
     if (_wasPlaying)
-        controller->pause();
+        _playback.pause();
 
-    const QString contentId = _screen.knownContentId();
+    const QString contentId = _media.contentId;
     if (!contentId.isEmpty()) {
         Log::line(QStringLiteral("Using existing contentID for captions: ") + contentId);
         requestCaptions(contentId, languageNameEn);
@@ -234,8 +237,8 @@ void CaptionJob::performPermission(const QString& languageNameEn) {
     }
     auto extraction = std::make_unique<AudioExtraction>();
     _extraction = extraction.get();
-    QCoro::connect(CaptionAudioUpload::extractAndUploadAudio(std::move(extraction), _screen.path(),
-                                                             _screen.contentUrl()),
+    QCoro::connect(CaptionAudioUpload::extractAndUploadAudio(std::move(extraction), _media.path,
+                                                             _media.contentUrl),
                    this, [this, languageNameEn](const CaptionAudioUpload::Outcome& outcome) {
                        afterUpload(outcome.contentId, outcome.failed, languageNameEn);
                    });
@@ -243,34 +246,33 @@ void CaptionJob::performPermission(const QString& languageNameEn) {
 
 void CaptionJob::afterUpload(const QString& contentId, bool failed, const QString& languageNameEn) {
     if (failed && _active)
-        SnackBarHelper::instance().showCustomSnackBar(
-            QStringLiteral("error"), QStringLiteral("Error generating subtitles for audio."));
-    if (_active && !contentId.isEmpty())
-        _screen.setKnownContentId(contentId);
+        emit errorSnackBarWanted(QStringLiteral("Error generating subtitles for audio."));
+    if (_active && !contentId.isEmpty()) {
+        _media.contentId = contentId;
+        emit contentIdLearned(contentId);
+    }
     if (!contentId.isEmpty()) {
         requestCaptions(contentId, languageNameEn);
         return;
     }
     if (_active)
-        SnackBarHelper::instance().showCustomSnackBar(
-            QStringLiteral("error"), QStringLiteral("Failed to retrieve content ID for captions."));
+        emit errorSnackBarWanted(QStringLiteral("Failed to retrieve content ID for captions."));
     finishStart();
 }
 
 void CaptionJob::requestCaptions(const QString& contentId, const QString& languageNameEn) {
     Log::line(QStringLiteral("Requesting captions for content_id: ") + contentId +
               QStringLiteral(" with language: ") + languageNameEn);
-    QCoro::connect(
-        fetchInitialCaptions(contentId, languageNameEn, _screen.fileHash(), _screen.title()), this,
-        [this, contentId](const CaptionsAnswer& answer) {
-            if (answer.failure || answer.cueFailure) {
-                failStart(answer.failure ? *answer.failure : *answer.cueFailure);
-                return;
-            }
-            applyInitialCaptions(answer);
-            pollForCaptions(contentId);
-            finishStart();
-        });
+    QCoro::connect(fetchInitialCaptions(contentId, languageNameEn, _media.fileHash, _media.title),
+                   this, [this, contentId](const CaptionsAnswer& answer) {
+                       if (answer.failure || answer.cueFailure) {
+                           failStart(answer.failure ? *answer.failure : *answer.cueFailure);
+                           return;
+                       }
+                       applyInitialCaptions(answer);
+                       pollForCaptions(contentId);
+                       finishStart();
+                   });
 }
 
 void CaptionJob::applyInitialCaptions(const CaptionsAnswer& answer) {
@@ -286,8 +288,7 @@ void CaptionJob::failStart(const CaptionsAnswer::Failure& failure) {
     Log::line(QStringLiteral("Error in performPermission: ") + failure.error);
     Log::line(QStringLiteral("Stack Trace: ") + failure.stackTrace);
     if (_active)
-        SnackBarHelper::instance().showToast(
-            QStringLiteral("An error occurred while processing captions."));
+        emit toastWanted(QStringLiteral("An error occurred while processing captions."));
     finishStart();
 }
 
@@ -354,17 +355,17 @@ void CaptionJob::applyFastPoll(QPointer<QTimer> timer, const QString& contentId,
     }
     setCaptions(answer.captions);
     _banners.setDelayed(false);
-    QCoro::connect(CaptionStorage::storeCaptions(answer.captions, _screen.fileHash(),
-                                                 _screen.title(), language),
-                   this, [this, timer, contentId, answer] {
-                       if (!_active)
-                           return;
-                       if (_progress.value() < 1.0) {
-                           _setProgressTarget();
-                           _dismissProgressDialog();
-                       }
-                       finishFastPoll(timer, contentId, answer);
-                   });
+    QCoro::connect(
+        CaptionStorage::storeCaptions(answer.captions, _media.fileHash, _media.title, language),
+        this, [this, timer, contentId, answer] {
+            if (!_active)
+                return;
+            if (_progress.value() < 1.0) {
+                _setProgressTarget();
+                _dismissProgressDialog();
+            }
+            finishFastPoll(timer, contentId, answer);
+        });
 }
 
 void CaptionJob::finishFastPoll(QPointer<QTimer> timer, const QString& contentId,
@@ -400,11 +401,10 @@ void CaptionJob::slowPollTick(QTimer* timer, const QString& contentId) {
         timer->stop();
         return;
     }
-    QCoro::connect(
-        fetchRevisedCaptions(contentId, _languageNameEn, _screen.fileHash(), _screen.title()), this,
-        [this, guard = QPointer<QTimer>(timer)](const CaptionsAnswer& answer) {
-            applySlowPoll(guard, answer);
-        });
+    QCoro::connect(fetchRevisedCaptions(contentId, _languageNameEn, _media.fileHash, _media.title),
+                   this, [this, guard = QPointer<QTimer>(timer)](const CaptionsAnswer& answer) {
+                       applySlowPoll(guard, answer);
+                   });
 }
 
 void CaptionJob::applySlowPoll(QPointer<QTimer> timer, const CaptionsAnswer& answer) {
@@ -450,10 +450,9 @@ void CaptionJob::playPressed(bool pausing) {
 }
 
 void CaptionJob::pauseForDialog() {
-    VideoPlaybackComponent* controller = playback();
-    _wasPlaying = controller && controller->isPlaying();
+    _wasPlaying = _active && _playback.isPlaying();
     if (_wasPlaying)
-        controller->pause();
+        _playback.pause();
 }
 
 void CaptionJob::resumeAfterDialog() {
@@ -465,7 +464,7 @@ void CaptionJob::end() {
     if (!_active)
         return;
     _active = false;
-    disconnect(_waitingForHash);
+    _waitingForHash = nullptr;
     if (_extraction)
         _extraction->cancel();
     _progress.end();

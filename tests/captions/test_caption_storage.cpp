@@ -1,5 +1,6 @@
 #include "CaptionStorage.h"
 #include "PreferencesStore.h"
+#include "SrtFormat.h"
 #include "support/StdoutCapture.h"
 #include "support/TaskRunner.h"
 #include "support/TempHome.h"
@@ -82,7 +83,7 @@ private slots:
     void srtIsNumberedWithLineFeedsOnly() {
         QFETCH(QList<GeneratedCaption>, cues);
         QFETCH(QByteArray, srt);
-        QCOMPARE(CaptionStorage::convertToSRT(cues).toUtf8(), srt);
+        QCOMPARE(SrtFormat::write(cues).toUtf8(), srt);
     }
 
     void parsedCuesKeepDocumentOrder() {
@@ -137,7 +138,7 @@ private slots:
                                 R"("00:00:03,000","text":"Két sor\nés még"},{"start_time":)"
                                 R"("00:00:03,000","end_time":"00:00:04,000","text":""}])"));
         const QString path = captionsFolder() + QLatin1Char('/') + fileName;
-        QCOMPARE(readAll(path), CaptionStorage::convertToSRT(threeCues()).toUtf8());
+        QCOMPARE(readAll(path), SrtFormat::write(threeCues()).toUtf8());
         QCOMPARE(QDir(captionsFolder()).entryList(QDir::Files), QStringList{fileName});
         QVERIFY(log.lines().contains(QStringLiteral("SRT captions stored at: ") + path));
         QVERIFY(log.lines().contains(QStringLiteral("Storing captions in preferences with key: ") +
@@ -152,8 +153,7 @@ private slots:
         const QList<GeneratedCaption> one = threeCues().mid(0, 1);
         awaitTask(CaptionStorage::storeCaptions(one, hash, "Clip", "English"));
         QCOMPARE(CaptionStorage::getStoredCaptions(hash, "English").value(), one);
-        QCOMPARE(readAll(captionsFolder() + "/Clip_English.srt"),
-                 CaptionStorage::convertToSRT(one).toUtf8());
+        QCOMPARE(readAll(captionsFolder() + "/Clip_English.srt"), SrtFormat::write(one).toUtf8());
     }
 
     void nothingStoredIsNotFound() {

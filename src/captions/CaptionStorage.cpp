@@ -6,23 +6,13 @@
 #include "JsonReading.h"
 #include "Log.h"
 #include "PreferencesStore.h"
-#include "SanitizeFileName.h"
+#include "SrtFormat.h"
 
 #include <QDir>
 #include <QSaveFile>
 #include <qcoro/qcorofuture.h>
 
 namespace {
-
-// The language name comes from the service: it stays as it is, except for what would lead the
-// file out of the Captions folder or is not allowed in a file name.
-QString fileNameSafe(QString text) {
-    for (QChar& unit : text) {
-        if (unit.unicode() < 0x20 || QStringLiteral("/\\:*?\"<>|").contains(unit))
-            unit = u'_';
-    }
-    return text;
-}
 
 void writeWholeFile(const QString& path, const QByteArray& content) {
     QSaveFile file(path);
@@ -41,11 +31,6 @@ namespace CaptionStorage {
 
 QString key(const QString& hash, const QString& languageNameEn) {
     return hash + QLatin1Char('_') + languageNameEn;
-}
-
-QString srtFileName(const QString& title, const QString& languageNameEn) {
-    return sanitizeFileName(title) + QLatin1Char('_') + fileNameSafe(languageNameEn) +
-           QStringLiteral(".srt");
 }
 
 std::optional<QList<GeneratedCaption>> getStoredCaptions(const QString& hash,
@@ -84,25 +69,14 @@ QCoro::Task<void> storeCaptions(QList<GeneratedCaption> cues, QString hash, QStr
         auto gettingFolder = DirectoryHelper::getCaptionsDirectory();
         const QString folder = co_await gettingFolder;
         const QString path = QDir::toNativeSeparators(folder + QLatin1Char('/') +
-                                                      srtFileName(title, languageNameEn));
-        const QByteArray content = convertToSRT(cues).toUtf8();
+                                                      SrtFormat::fileName(title, languageNameEn));
+        const QByteArray content = SrtFormat::write(cues).toUtf8();
         auto writing = Background::run([path, content] { writeWholeFile(path, content); });
         co_await writing;
         Log::line(QStringLiteral("SRT captions stored at: ") + path);
     } catch (...) {
         Log::line(QStringLiteral("Error saving captions to files: ") + describeCurrentError());
     }
-}
-
-QString convertToSRT(const QList<GeneratedCaption>& cues) {
-    QString srt;
-    int number = 0;
-    for (const GeneratedCaption& cue : cues) {
-        srt += QString::number(++number) + QLatin1Char('\n');
-        srt += cue.startTime + QStringLiteral(" --> ") + cue.endTime + QLatin1Char('\n');
-        srt += cue.text + QStringLiteral("\n\n");
-    }
-    return srt;
 }
 
 QList<GeneratedCaption> parseCaptions(const OrderedJson& captions) {

@@ -8,12 +8,11 @@
 #include <qcoro/qcorotask.h>
 
 // Captions kept for later: a JSON array in the preferences store under "<hash>_<language>", which
-// the player reads back, and an SRT file in the Captions folder, written for the user only.
+// the player reads back, and an SRT file (SrtFormat) in the Captions folder, written for the user
+// only.
 namespace CaptionStorage {
 
 QString key(const QString& hash, const QString& languageNameEn);
-// The SRT file's name in the Captions folder.
-QString srtFileName(const QString& title, const QString& languageNameEn);
 
 // The cues stored for this media and language, or nothing (both logged). Raises when the stored
 // text is not a JSON array of cues.
@@ -24,8 +23,6 @@ std::optional<QList<GeneratedCaption>> getStoredCaptions(const QString& hash,
 QCoro::Task<void> storeCaptions(QList<GeneratedCaption> cues, QString hash, QString title,
                                 QString languageNameEn);
 
-// Numbered cues, each followed by an empty line; line feeds only.
-QString convertToSRT(const QList<GeneratedCaption>& cues);
 // The member values of a reply's "captions" object in document order; raises on a malformed cue.
 QList<GeneratedCaption> parseCaptions(const OrderedJson& captions);
 

@@ -1,10 +1,11 @@
 #include "CaptionStorage.h"
-#include "MediaClips.h"
 #include "PreferencesStore.h"
 #include "SnackBarHelper.h"
+#include "SrtFormat.h"
 #include "Timing.h"
 #include "VideoHistoryDatabaseHelper.h"
 #include "VideoPlayerScreenState.h"
+#include "player/MediaClips.h"
 #include "support/StdoutCapture.h"
 #include "support/TaskRunner.h"
 #include "support/TempHome.h"
@@ -109,7 +110,7 @@ class TestCaptionJob : public QObject {
         state->setContentUrl(QStringLiteral("local/") + path);
         state->setKnownContentId(contentId);
         if (identified) {
-            state->hashMP4File(path);
+            state->identifyMedia();
             // Recorded as a failure without leaving the helper, which must return the state.
             QTest::qVerify(
                 QTest::qWaitFor([&state] { return !state->fileHash().isEmpty(); }, 10000),
@@ -182,7 +183,7 @@ private slots:
         QCOMPARE(job->selectedLanguage()->language_code, QStringLiteral("english"));
         QVERIFY(job->selectedLanguage()->isCaption);
         QVERIFY(log.lines().filter("No captions found").isEmpty());
-        state->hashMP4File(clip);
+        state->identifyMedia();
         QTRY_VERIFY_WITH_TIMEOUT(!state->fileHash().isEmpty(), 10000);
         const QString key = state->fileHash() + "_English";
 
@@ -207,7 +208,7 @@ private slots:
                  cuesNumbered({1, 2, 3, 4}));
         QFile srt(_home->appFolder() + "/Captions/Sine clip_English.srt");
         QVERIFY(srt.open(QIODevice::ReadOnly));
-        QCOMPARE(srt.readAll(), CaptionStorage::convertToSRT(cuesNumbered({1, 2, 3, 4})).toUtf8());
+        QCOMPARE(srt.readAll(), SrtFormat::write(cuesNumbered({1, 2, 3, 4})).toUtf8());
 
         QVERIFY(inOrder(
             log.lines(),

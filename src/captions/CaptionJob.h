@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CaptionBanners.h"
+#include "CaptionMedia.h"
 #include "CaptionProgress.h"
 #include "CaptionsAnswer.h"
 #include "GeneratedCaption.h"
@@ -16,13 +17,13 @@
 #include <optional>
 
 class AudioExtraction;
-class VideoPlaybackComponent;
-class VideoPlayerScreenState;
+class CaptionPlayback;
 
 // The caption run of one player screen: the language choice, stored captions, audio extraction
 // and upload, the captions request, fast and slow polling, the simulated progress and banners,
 // and the pauses and resumes of the video it causes. Asynchronous work runs in coroutines that do
-// not touch the job; their results are applied here while the job is still on screen.
+// not touch the job; their results are applied here while the job is still on screen. What the
+// user should be told goes out as signals, which the screen shows.
 class CaptionJob : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -40,7 +41,14 @@ class CaptionJob : public QObject {
     Q_PROPERTY(CaptionProgress* progress READ progress CONSTANT)
 
 public:
-    explicit CaptionJob(VideoPlayerScreenState& screen);
+    CaptionJob(CaptionPlayback& playback, QObject* parent);
+
+    const CaptionMedia& media() const { return _media; }
+    // The media's path, content address and title, before any language is chosen.
+    void setMedia(CaptionMedia media);
+    // A step waiting for the hash runs once it is set.
+    void setFileHash(const QString& fileHash);
+    void setContentId(const QString& contentId);
 
     bool subtitlesEnabled() const { return _subtitlesEnabled; }
     bool isProcessingCaptions() const { return _isProcessingCaptions; }
@@ -77,6 +85,10 @@ public:
 
 signals:
     void languageMenuRequested(const QVariantMap& selected);
+    // The upload gave the media a content id.
+    void contentIdLearned(const QString& contentId);
+    void errorSnackBarWanted(const QString& message);
+    void toastWanted(const QString& message);
     void subtitlesEnabledChanged();
     void processingChanged();
     void captionsChanged();
@@ -84,7 +96,6 @@ signals:
     void completionPercentageChanged();
 
 private:
-    VideoPlaybackComponent* playback() const;
     void play();
     void setSubtitlesEnabled(bool enabled);
     void setProcessing(bool processing);
@@ -109,7 +120,8 @@ private:
     void _setProgressTarget();
     void _dismissProgressDialog();
 
-    VideoPlayerScreenState& _screen;
+    CaptionPlayback& _playback;
+    CaptionMedia _media;
     bool _active = true;
     bool _subtitlesEnabled = false;
     bool _isProcessingCaptions = false;
@@ -120,7 +132,7 @@ private:
     CaptionBanners _banners{this};
     CaptionProgress _progress{this};
     QList<QTimer*> _timers;
-    QMetaObject::Connection _waitingForHash;
+    std::function<void()> _waitingForHash;
     QPointer<AudioExtraction> _extraction;
     bool _wasPlaying = false;
     bool _pausedForCaptions = false;

@@ -1,0 +1,13 @@
+# Files of this subsystem are appended to VELO_SOURCES and VELO_QML_FILES here.
+list(APPEND VELO_SOURCES
+    playback/DisplayAcceleration.cpp playback/DisplayAcceleration.h
+    playback/MpvCore.cpp playback/MpvCore.h
+    playback/MpvGlView.cpp playback/MpvGlView.h
+    playback/MpvLibrary.cpp playback/MpvLibrary.h
+    playback/MpvRequest.h
+    playback/MpvSoftwareRenderer.cpp playback/MpvSoftwareRenderer.h
+    playback/MpvSoftwareView.cpp playback/MpvSoftwareView.h
+    playback/PlaybackError.h
+    playback/QueuedNotifier.cpp playback/QueuedNotifier.h
+    playback/VideoPlaybackComponent.cpp playback/VideoPlaybackComponent.h
+)
