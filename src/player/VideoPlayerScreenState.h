@@ -11,11 +11,11 @@
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
+#include <QQuickItem>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <qcoro/qcorotask.h>
 
-class QQuickItem;
 class VideoBloc;
 
 // The state of one shown VideoPlayerScreen: its playback instance, the chrome's visibility, the
