@@ -133,12 +133,12 @@ private slots:
             QCOMPARE(player.position(), 0);
         }
         // Position reports do not move the thumb while it is held.
-        emit player.changed();
+        emit player.positionChanged();
         QCOMPARE(slider.sliderValue(), 3100.0);
         slider.dragEnded(2500.9);
         QVERIFY(!slider.isDragging());
         QCOMPARE(player.position(), 2500);
-        emit player.changed();
+        emit player.positionChanged();
         QCOMPARE(slider.sliderValue(), 2500.0);
     }
 
