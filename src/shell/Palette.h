@@ -71,10 +71,18 @@ public:
     QColor bgColor() const { return ColorConfigWithDarkMode::bgColor.in(isDark()); }
     QColor bgColor2() const { return ColorConfigWithDarkMode::bgColor2.in(isDark()); }
     QColor fieldsBgColor2() const { return ColorConfigWithDarkMode::fieldsBgColor2.in(isDark()); }
-    QColor secondaryBgColor() const { return ColorConfigWithDarkMode::secondaryBgColor.in(isDark()); }
-    QColor borderColorLevel1() const { return ColorConfigWithDarkMode::borderColorLevel1.in(isDark()); }
-    QColor borderColorLevel2() const { return ColorConfigWithDarkMode::borderColorLevel2.in(isDark()); }
-    QColor filledItemBackground() const { return ColorConfigWithDarkMode::filledItemBackground.in(isDark()); }
+    QColor secondaryBgColor() const {
+        return ColorConfigWithDarkMode::secondaryBgColor.in(isDark());
+    }
+    QColor borderColorLevel1() const {
+        return ColorConfigWithDarkMode::borderColorLevel1.in(isDark());
+    }
+    QColor borderColorLevel2() const {
+        return ColorConfigWithDarkMode::borderColorLevel2.in(isDark());
+    }
+    QColor filledItemBackground() const {
+        return ColorConfigWithDarkMode::filledItemBackground.in(isDark());
+    }
     QColor greyIconColor() const { return ColorConfigWithDarkMode::greyIconColor.in(isDark()); }
     QColor greyTextColor() const { return ColorConfigWithDarkMode::greyTextColor.in(isDark()); }
     QColor titleTextColor() const { return ColorConfigWithDarkMode::titleTextColor.in(isDark()); }
@@ -84,26 +92,44 @@ public:
     QColor grayColor() const { return ColorConfigWithDarkMode::grayColor.in(isDark()); }
     QColor lessGrayColor() const { return ColorConfigWithDarkMode::lessGrayColor.in(isDark()); }
     QColor snackBarBgColor() const { return ColorConfigWithDarkMode::snackBarBgColor.in(isDark()); }
-    QColor snackBarTextColor() const { return ColorConfigWithDarkMode::snackBarTextColor.in(isDark()); }
-    QColor searchPlaceholderColor() const { return ColorConfigWithDarkMode::searchPlaceholderColor.in(isDark()); }
+    QColor snackBarTextColor() const {
+        return ColorConfigWithDarkMode::snackBarTextColor.in(isDark());
+    }
+    QColor searchPlaceholderColor() const {
+        return ColorConfigWithDarkMode::searchPlaceholderColor.in(isDark());
+    }
     QColor highlightColor() const { return ColorConfigWithDarkMode::highlightColor.in(isDark()); }
     QColor onAccentColor() const { return ColorConfigWithDarkMode::onAccentColor.in(isDark()); }
     QColor errorColor() const { return ColorConfigWithDarkMode::errorColor.in(isDark()); }
     QColor dangerColor() const { return ColorConfigWithDarkMode::dangerColor.in(isDark()); }
     QColor dangerDownColor() const { return ColorConfigWithDarkMode::dangerDownColor.in(isDark()); }
-    QColor destructiveTextColor() const { return ColorConfigWithDarkMode::destructiveTextColor.in(isDark()); }
+    QColor destructiveTextColor() const {
+        return ColorConfigWithDarkMode::destructiveTextColor.in(isDark());
+    }
     QColor cancelTextColor() const { return ColorConfigWithDarkMode::cancelTextColor.in(isDark()); }
     QColor successColor() const { return ColorConfigWithDarkMode::successColor.in(isDark()); }
-    QColor progressTrackColor() const { return ColorConfigWithDarkMode::progressTrackColor.in(isDark()); }
+    QColor progressTrackColor() const {
+        return ColorConfigWithDarkMode::progressTrackColor.in(isDark());
+    }
     QColor keyNameColor() const { return ColorConfigWithDarkMode::keyNameColor.in(isDark()); }
     QColor toastColor() const { return ColorConfigWithDarkMode::toastColor.in(isDark()); }
-    QColor sheetBarrierColor() const { return ColorConfigWithDarkMode::sheetBarrierColor.in(isDark()); }
-    QColor dialogBarrierColor() const { return ColorConfigWithDarkMode::dialogBarrierColor.in(isDark()); }
-    QColor disabledButtonColor() const { return ColorConfigWithDarkMode::disabledButtonColor.in(isDark()); }
-    QColor frameWindowColor() const { return ColorConfigWithDarkMode::frameWindowColor.in(isDark()); }
+    QColor sheetBarrierColor() const {
+        return ColorConfigWithDarkMode::sheetBarrierColor.in(isDark());
+    }
+    QColor dialogBarrierColor() const {
+        return ColorConfigWithDarkMode::dialogBarrierColor.in(isDark());
+    }
+    QColor disabledButtonColor() const {
+        return ColorConfigWithDarkMode::disabledButtonColor.in(isDark());
+    }
+    QColor frameWindowColor() const {
+        return ColorConfigWithDarkMode::frameWindowColor.in(isDark());
+    }
     QColor frameTextColor() const { return ColorConfigWithDarkMode::frameTextColor.in(isDark()); }
     QColor frameFieldColor() const { return ColorConfigWithDarkMode::frameFieldColor.in(isDark()); }
-    QColor frameButtonColor() const { return ColorConfigWithDarkMode::frameButtonColor.in(isDark()); }
+    QColor frameButtonColor() const {
+        return ColorConfigWithDarkMode::frameButtonColor.in(isDark());
+    }
     QColor frameMidColor() const { return ColorConfigWithDarkMode::frameMidColor.in(isDark()); }
     QColor frameShadeColor() const { return ColorConfigWithDarkMode::frameShadeColor.in(isDark()); }
 

@@ -158,15 +158,17 @@ FocusScope {
         Column {
             spacing: ScreenScale.h(16)
 
-            ContinueWatchingCard {
-                objectName: "continueWatching"
-                width: wideLayout ? parent.width / 2 : parent.width
-                title: cinemaState.continueWatching.title ?? ""
-                watchedText: cinemaState.formatDuration(cinemaState.continueWatching.watch_time ?? 0)
-                imageSource: cinemaState.thumbnailSource(cinemaState.continueWatching.isVideo,
-                                                         cinemaState.continueWatching.thumbnail,
-                                                         "/public/frontend_audio_thumbnail.png")
-                onPlayRequested: cinemaState.playContinueWatching()
+            Repeater {
+                model: cinemaState.continueWatching
+
+                ContinueWatchingCard {
+                    objectName: "continueWatching"
+                    width: wideLayout ? parent.width / 2 : parent.width
+                    watchedText: cinemaState.formatDuration(watch_time ?? 0)
+                    imageSource: cinemaState.thumbnailSource(isVideo, thumbnail,
+                                                             "/public/frontend_audio_thumbnail.png")
+                    onPlayRequested: cinemaState.playContinueWatching()
+                }
             }
 
             Label {

@@ -6,11 +6,15 @@ import Velo.Player
 import Velo.Media
 
 // The large card of the entry seen most recently: its picture with the watched time over the
-// corner, the title and a play button. The whole card plays the entry.
+// corner, the title and a play button. The whole card plays the entry. It is the delegate of a
+// library model's row: the row's roles are its required properties.
 Rectangle {
     id: card
 
-    property string title
+    required property var title
+    required property var watch_time
+    required property var isVideo
+    required property var thumbnail
     property string watchedText
     property url imageSource
     readonly property bool wideLayout: ScreenScale.windowWidth > ScreenScale.w(600)
@@ -79,7 +83,7 @@ Rectangle {
                 Label {
                     objectName: "continueWatchingTitle"
                     Layout.fillWidth: true
-                    text: card.title
+                    text: card.title ?? ""
                     color: Theme.palette.titleTextColor
                     font.pixelSize: ScreenScale.textSize(15, 12)
                     font.weight: Font.Bold
