@@ -39,9 +39,11 @@ list(APPEND VELO_QML_FILES
     shell/qml/AppearanceSheet.qml
     shell/qml/BottomNavBar.qml
     shell/qml/BottomSheet.qml
+    shell/qml/Clickable.qml
     shell/qml/CustomCupertinoButton.qml
     shell/qml/CustomFormField.qml
     shell/qml/FocusRing.qml
+    shell/qml/IconButton.qml
     shell/qml/LanguageSheet.qml
     shell/qml/OptionTile.qml
     shell/qml/OrDivider.qml

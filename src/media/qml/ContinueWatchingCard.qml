@@ -26,11 +26,10 @@ Rectangle {
     radius: 16
     implicitHeight: content.implicitHeight + 2 * padding
 
-    MouseArea {
+    Clickable {
+        name: Tr.t("continue_watching")
         objectName: "continueWatchingArea"
-        anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: card.playRequested()
+        onActivated: card.playRequested()
     }
 
     ColumnLayout {

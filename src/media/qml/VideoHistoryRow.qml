@@ -31,11 +31,10 @@ Rectangle {
     radius: 12
     implicitHeight: Math.max(picture.height, texts.implicitHeight) + 2 * padding
 
-    MouseArea {
+    Clickable {
+        name: row.title ?? ""
         objectName: "rowArea"
-        anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: row.playRequested(row.index)
+        onActivated: row.playRequested(row.index)
     }
 
     RowLayout {

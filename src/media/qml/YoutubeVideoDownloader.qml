@@ -51,8 +51,6 @@ Column {
             objectName: "downloadButton"
             implicitWidth: ScreenScale.sp(16) * 3
             implicitHeight: ScreenScale.sp(16)
-            Accessible.role: Accessible.Button
-            Accessible.name: "download"
             TintedIcon {
                 anchors.centerIn: parent
                 width: ScreenScale.sp(20)
@@ -60,11 +58,10 @@ Column {
                 source: "image://asset/download.svg"
                 color: Theme.palette.titleTextColor
             }
-            MouseArea {
-                anchors.fill: parent
+            Clickable {
+                name: "download"
                 anchors.margins: -8
-                cursorShape: Qt.PointingHandCursor
-                onClicked: downloader.startDownload()
+                onActivated: downloader.startDownload()
             }
         }
     }

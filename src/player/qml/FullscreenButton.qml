@@ -3,7 +3,7 @@ import Velo.Shell
 import Velo.Player
 
 // The fullscreen button of the bottom bar.
-TintedIcon {
+IconButton {
     id: button
 
     property bool fullscreen: false
@@ -12,10 +12,6 @@ TintedIcon {
 
     color: "white"
     source: fullscreen ? "image://asset/fullscreen_exit.svg" : "image://asset/fullscreen.svg"
-
-    MouseArea {
-        anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: button.toggled()
-    }
+    name: Tr.t("player_key_fullscreen")
+    onActivated: button.toggled()
 }

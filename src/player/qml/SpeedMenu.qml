@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Velo.Shell
 import Velo.Player
 
 // The speed button of the bottom bar: shows the current rate and opens the list of rates.
@@ -28,10 +29,9 @@ Item {
         font.weight: 600
     }
 
-    MouseArea {
-        anchors.fill: parent
-        cursorShape: Qt.PointingHandCursor
-        onClicked: menu.opened ? menu.close() : menu.open()
+    Clickable {
+        name: Tr.t("player_key_speed")
+        onActivated: menu.opened ? menu.close() : menu.open()
     }
 
     Menu {

@@ -75,7 +75,7 @@ Dialog {
                 font.weight: Font.DemiBold
                 font.pixelSize: dialog.isTablet ? 20 : 16
             }
-            TintedIcon {
+            IconButton {
                 id: closeIcon
                 objectName: "subtitleDialogClose"
                 anchors.right: parent.right
@@ -84,12 +84,8 @@ Dialog {
                 height: width
                 source: "image://asset/close.svg"
                 color: Theme.palette.titleTextColor
-
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: dialog.close()
-                }
+                name: "Close"
+                onActivated: dialog.close()
             }
         }
 
@@ -128,21 +124,17 @@ Dialog {
                     selectByMouse: true
                     onTextEdited: menuState.updateQuery(text)
                 }
-                TintedIcon {
+                IconButton {
                     objectName: "subtitleSearchClear"
                     visible: menuState.query !== ""
                     Layout.preferredWidth: dialog.isTablet ? 24 : 20
                     Layout.preferredHeight: Layout.preferredWidth
                     source: "image://asset/clear.svg"
                     color: Theme.palette.greyTextColor
-
-                    MouseArea {
-                        anchors.fill: parent
-                        cursorShape: Qt.PointingHandCursor
-                        onClicked: {
-                            searchField.clear()
-                            menuState.updateQuery("")
-                        }
+                    name: "Clear"
+                    onActivated: {
+                        searchField.clear()
+                        menuState.updateQuery("")
                     }
                 }
             }
@@ -263,10 +255,9 @@ Dialog {
                             Item { Layout.fillWidth: true }
                         }
 
-                        MouseArea {
-                            anchors.fill: parent
-                            cursorShape: Qt.PointingHandCursor
-                            onClicked: menuState.mark(row.modelData)
+                        Clickable {
+                            name: row.isOff ? Tr.t("subtitles_off") : row.modelData.language_name_en
+                            onActivated: menuState.mark(row.modelData)
                         }
                     }
                 }

@@ -78,6 +78,7 @@ Dialog {
         property alias iconColor: icon.color
         property real iconSize
         property real innerSpacing
+        property string accessibleName
         signal tapped()
 
         Layout.fillWidth: true
@@ -92,10 +93,10 @@ Dialog {
             width: choice.iconSize
             height: choice.iconSize
         }
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: choice.tapped()
+        Clickable {
+            name: choice.accessibleName
+            focusRadius: choice.radius
+            onActivated: choice.tapped()
         }
     }
 
@@ -124,7 +125,7 @@ Dialog {
                 font.weight: Font.DemiBold
                 font.pixelSize: dialog.large ? 20 : 16
             }
-            TintedIcon {
+            IconButton {
                 id: closeIcon
                 objectName: "subtitleSettingsClose"
                 anchors.right: parent.right
@@ -133,12 +134,8 @@ Dialog {
                 height: width
                 source: "image://asset/close.svg"
                 color: "white"
-
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: dialog.close()
-                }
+                name: "Close"
+                onActivated: dialog.close()
             }
         }
 
@@ -156,6 +153,7 @@ Dialog {
                     readonly property real size: [appearance.smallFontSize, appearance.mediumFontSize,
                                                   appearance.largeFontSize][index]
                     objectName: "sizeButton" + index
+                    accessibleName: Tr.t("subtitle_size")
                     implicitHeight: dialog.large ? 50 : 40
                     iconSource: "image://asset/subtitle_size.svg"
                     iconColor: "transparent"
@@ -177,6 +175,7 @@ Dialog {
                     required property color modelData
                     required property int index
                     objectName: "colorButton" + index
+                    accessibleName: Tr.t("subtitle_color")
                     iconSource: "image://asset/subtitle_size.svg"
                     iconColor: modelData
                     iconSize: dialog.large ? 24 : 20
@@ -187,6 +186,7 @@ Dialog {
             }
             ChoiceButton {
                 objectName: "customColorButton"
+                accessibleName: Tr.t("select_color")
                 iconSource: "image://asset/custom_color.svg"
                 iconColor: "transparent"
                 iconSize: dialog.large ? 24 : 20

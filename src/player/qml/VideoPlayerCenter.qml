@@ -29,21 +29,17 @@ Item {
                 height: 80
             }
 
-            TintedIcon {
+            IconButton {
                 objectName: "backwardButton"
                 anchors.centerIn: parent
                 width: 40
                 height: 40
                 color: "white"
                 source: "image://asset/backward_10.svg"
-
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: {
-                        if (center.controller)
-                            center.controller.seekTo(center.controller.position - 10000)
-                    }
+                name: Tr.t("player_key_seek_long")
+                onActivated: {
+                    if (center.controller)
+                        center.controller.seekTo(center.controller.position - 10000)
                 }
             }
         }
@@ -65,10 +61,9 @@ Item {
                 height: 50
                 pause: center.playing
 
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: {
+                Clickable {
+                    name: Tr.t("player_key_play_pause")
+                    onActivated: {
                         if (!center.controller)
                             return
                         // The state shown when pressed decides, not a change since.
@@ -93,21 +88,17 @@ Item {
                 height: 80
             }
 
-            TintedIcon {
+            IconButton {
                 objectName: "forwardButton"
                 anchors.centerIn: parent
                 width: 40
                 height: 40
                 color: "white"
                 source: "image://asset/forward_10.svg"
-
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: {
-                        if (center.controller)
-                            center.controller.seekTo(center.controller.position + 10000)
-                    }
+                name: Tr.t("player_key_seek_long")
+                onActivated: {
+                    if (center.controller)
+                        center.controller.seekTo(center.controller.position + 10000)
                 }
             }
         }

@@ -44,10 +44,9 @@ Item {
                 }
             }
 
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: header.back()
+            Clickable {
+                name: "Back"
+                onActivated: header.back()
             }
         }
 
@@ -66,7 +65,7 @@ Item {
 
         Item { id: titleGap; width: header.large ? 20 : 16; height: 1 }
 
-        TintedIcon {
+        IconButton {
             id: subtitlesIcon
             objectName: "subtitlesIcon"
             anchors.verticalCenter: parent.verticalCenter
@@ -75,12 +74,8 @@ Item {
             color: "white"
             source: header.subtitlesEnabled ? "image://asset/subtitles-fill.svg"
                                             : "image://asset/subtitles.svg"
-
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: header.subtitleTap()
-            }
+            name: Tr.t("subtitles")
+            onActivated: header.subtitleTap()
         }
 
         Item { id: sizeGap; width: header.large ? 40 : 32; height: 1 }
@@ -96,10 +91,9 @@ Item {
             fillMode: Image.PreserveAspectFit
             source: "image://asset/subtitle_size.svg"
 
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: header.captionSizeTap()
+            Clickable {
+                name: Tr.t("subtitle_settings")
+                onActivated: header.captionSizeTap()
             }
         }
 

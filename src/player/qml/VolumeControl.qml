@@ -16,19 +16,15 @@ Row {
 
     spacing: 4
 
-    TintedIcon {
+    IconButton {
         objectName: "muteButton"
         anchors.verticalCenter: parent.verticalCenter
         width: volume.iconSize
         height: width
         color: "white"
         source: volume.silent ? "image://asset/volume_off.svg" : "image://asset/volume.svg"
-
-        MouseArea {
-            anchors.fill: parent
-            cursorShape: Qt.PointingHandCursor
-            onClicked: volume.adjustments.toggleMuted()
-        }
+        name: Tr.t("player_key_mute")
+        onActivated: volume.adjustments.toggleMuted()
     }
 
     Slider {
