@@ -28,11 +28,11 @@ Column {
     ThemedSearchBar { objectName: "search"; width: 400; onChanged: text => searched = text }
     Row {
         IconButton {
-            objectName: "backIcon"; width: 24; height: 24; name: "Back"
+            objectName: "backIcon"; width: 24; height: 24; accessibleName: "Back"
             source: "image://asset/close.svg"; onActivated: backActivations++
         }
         IconButton {
-            objectName: "closeIcon"; width: 24; height: 24; name: "Close"
+            objectName: "closeIcon"; width: 24; height: 24; accessibleName: "Close"
             source: "image://asset/close.svg"; onActivated: closeActivations++
         }
     }

@@ -27,7 +27,7 @@ Rectangle {
     implicitHeight: content.implicitHeight + 2 * padding
 
     Clickable {
-        name: Tr.t("continue_watching")
+        accessibleName: Tr.t("continue_watching")
         objectName: "continueWatchingArea"
         onActivated: card.playRequested()
     }

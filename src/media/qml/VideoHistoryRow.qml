@@ -32,7 +32,7 @@ Rectangle {
     implicitHeight: Math.max(picture.height, texts.implicitHeight) + 2 * padding
 
     Clickable {
-        name: row.title ?? ""
+        accessibleName: row.title ?? ""
         objectName: "rowArea"
         onActivated: row.playRequested(row.index)
     }

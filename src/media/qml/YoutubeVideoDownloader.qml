@@ -59,7 +59,7 @@ Column {
                 color: Theme.palette.titleTextColor
             }
             Clickable {
-                name: "download"
+                accessibleName: "download"
                 anchors.margins: -8
                 onActivated: downloader.startDownload()
             }

@@ -12,6 +12,6 @@ IconButton {
 
     color: "white"
     source: fullscreen ? "image://asset/fullscreen_exit.svg" : "image://asset/fullscreen.svg"
-    name: Tr.t("player_key_fullscreen")
+    accessibleName: Tr.t("player_key_fullscreen")
     onActivated: button.toggled()
 }

@@ -30,7 +30,7 @@ Item {
     }
 
     Clickable {
-        name: Tr.t("player_key_speed")
+        accessibleName: Tr.t("player_key_speed")
         onActivated: menu.opened ? menu.close() : menu.open()
     }
 

@@ -84,7 +84,7 @@ Dialog {
                 height: width
                 source: "image://asset/close.svg"
                 color: Theme.palette.titleTextColor
-                name: "Close"
+                accessibleName: "Close"
                 onActivated: dialog.close()
             }
         }
@@ -131,7 +131,7 @@ Dialog {
                     Layout.preferredHeight: Layout.preferredWidth
                     source: "image://asset/clear.svg"
                     color: Theme.palette.greyTextColor
-                    name: "Clear"
+                    accessibleName: "Clear"
                     onActivated: {
                         searchField.clear()
                         menuState.updateQuery("")
@@ -256,7 +256,7 @@ Dialog {
                         }
 
                         Clickable {
-                            name: row.isOff ? Tr.t("subtitles_off") : row.modelData.language_name_en
+                            accessibleName: row.isOff ? Tr.t("subtitles_off") : row.modelData.language_name_en
                             onActivated: menuState.mark(row.modelData)
                         }
                     }

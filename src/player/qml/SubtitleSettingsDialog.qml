@@ -94,7 +94,7 @@ Dialog {
             height: choice.iconSize
         }
         Clickable {
-            name: choice.accessibleName
+            accessibleName: choice.accessibleName
             focusRadius: choice.radius
             onActivated: choice.tapped()
         }
@@ -134,7 +134,7 @@ Dialog {
                 height: width
                 source: "image://asset/close.svg"
                 color: "white"
-                name: "Close"
+                accessibleName: "Close"
                 onActivated: dialog.close()
             }
         }

@@ -36,7 +36,7 @@ Item {
                 height: 40
                 color: "white"
                 source: "image://asset/backward_10.svg"
-                name: Tr.t("player_key_seek_long")
+                accessibleName: Tr.t("player_key_seek_long")
                 onActivated: {
                     if (center.controller)
                         center.controller.seekTo(center.controller.position - 10000)
@@ -62,7 +62,7 @@ Item {
                 pause: center.playing
 
                 Clickable {
-                    name: Tr.t("player_key_play_pause")
+                    accessibleName: Tr.t("player_key_play_pause")
                     onActivated: {
                         if (!center.controller)
                             return
@@ -95,7 +95,7 @@ Item {
                 height: 40
                 color: "white"
                 source: "image://asset/forward_10.svg"
-                name: Tr.t("player_key_seek_long")
+                accessibleName: Tr.t("player_key_seek_long")
                 onActivated: {
                     if (center.controller)
                         center.controller.seekTo(center.controller.position + 10000)

@@ -45,7 +45,7 @@ Item {
             }
 
             Clickable {
-                name: "Back"
+                accessibleName: "Back"
                 onActivated: header.back()
             }
         }
@@ -74,7 +74,7 @@ Item {
             color: "white"
             source: header.subtitlesEnabled ? "image://asset/subtitles-fill.svg"
                                             : "image://asset/subtitles.svg"
-            name: Tr.t("subtitles")
+            accessibleName: Tr.t("subtitles")
             onActivated: header.subtitleTap()
         }
 
@@ -92,7 +92,7 @@ Item {
             source: "image://asset/subtitle_size.svg"
 
             Clickable {
-                name: Tr.t("subtitle_settings")
+                accessibleName: Tr.t("subtitle_settings")
                 onActivated: header.captionSizeTap()
             }
         }

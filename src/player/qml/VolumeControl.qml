@@ -23,7 +23,7 @@ Row {
         height: width
         color: "white"
         source: volume.silent ? "image://asset/volume_off.svg" : "image://asset/volume.svg"
-        name: Tr.t("player_key_mute")
+        accessibleName: Tr.t("player_key_mute")
         onActivated: volume.adjustments.toggleMuted()
     }
 

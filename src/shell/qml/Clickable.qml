@@ -3,12 +3,12 @@ import Velo.Shell
 
 // What makes a control clickable for everyone: it fills the control, takes the focus on Tab
 // (shown by a focus ring), is activated by Enter, Return, Space or a click, turns the pointer to a
-// hand over it, and is announced to assistive tools as a button named `name`. It draws nothing
-// but the focus ring.
+// hand over it, and is announced to assistive tools as a button named `accessibleName`. It draws
+// nothing but the focus ring.
 Item {
     id: target
 
-    required property string name
+    required property string accessibleName
     property real focusRadius: 4
 
     signal activated()
@@ -16,7 +16,7 @@ Item {
     anchors.fill: parent
     activeFocusOnTab: enabled
     Accessible.role: Accessible.Button
-    Accessible.name: name
+    Accessible.name: accessibleName
     Accessible.focusable: true
     Accessible.onPressAction: target.activated()
     Keys.onSpacePressed: target.activated()

@@ -1,19 +1,17 @@
 import QtQuick
 import Velo.Shell
 
-// An icon that is a button: a TintedIcon reached by the keyboard, the pointer and assistive tools
-// alike (Clickable), announced as `name`. `hitMargin` widens the clickable area beyond the icon.
+// An icon that is a button: a TintedIcon that the keyboard, the pointer and assistive tools reach
+// alike (Clickable), announced as `accessibleName`.
 TintedIcon {
     id: button
 
-    required property string name
-    property real hitMargin: 0
+    required property string accessibleName
 
     signal activated()
 
     Clickable {
-        anchors.margins: -button.hitMargin
-        name: button.name
+        accessibleName: button.accessibleName
         onActivated: button.activated()
     }
 }
