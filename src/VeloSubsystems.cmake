@@ -1,7 +1,7 @@
 # The subsystem libraries and the check of their layers. velo_add_subsystem(name LINKS lower...)
-# builds velo_<name> from <name>/sources.cmake as the QML module "Velo.<Name>".
+# builds velo_<name> from <name>/sources.cmake as the QML module "Velo.<Name>": its C++ types and
+# its views (<name>/qml/<File>.qml, served at qrc:/Velo/<Name>/<File>.qml).
 set(VELO_SUBSYSTEMS "")
-set(VELO_QML_FILES "")
 set(VELO_QML_MODULES "")
 set(VELO_QML_PLUGINS "")
 set(VELO_LIBRARIES "")
@@ -13,17 +13,47 @@ function(velo_qml_uri name out)
     set(${out} Velo.${first}${rest} PARENT_SCOPE)
 endfunction()
 
+# A module's views lie at its root, beside its qmldir, whatever folder holds them in the sources.
+function(velo_serve_qml_at_module_root)
+    foreach(file IN LISTS ARGN)
+        get_filename_component(file_name ${file} NAME)
+        set_source_files_properties(${file} PROPERTIES QT_RESOURCE_ALIAS ${file_name})
+    endforeach()
+endfunction()
+
+# The walls between views: a view may import only the modules of the subsystems its own subsystem
+# sees (itself and what it links, directly or through a lower layer), never the top module "Velo".
+function(velo_check_qml_imports uri visible_uris)
+    foreach(file IN LISTS ARGN)
+        file(STRINGS ${file} imports REGEX "^import Velo")
+        foreach(import IN LISTS imports)
+            string(REGEX MATCH "^import (Velo[.A-Za-z]*)" _ "${import}")
+            if(NOT CMAKE_MATCH_1 IN_LIST visible_uris)
+                message(FATAL_ERROR "${file} imports ${CMAKE_MATCH_1}, which module ${uri} does "
+                                    "not link (see the layers in src/CMakeLists.txt)")
+            endif()
+        endforeach()
+    endforeach()
+endfunction()
+
 function(velo_add_subsystem name)
     cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINKS")
     set(VELO_SOURCES "")
+    set(VELO_QML_FILES "")
     include(${name}/sources.cmake)
 
     velo_qml_uri(${name} uri)
-    set(dependencies "")
+    set(visible_uris ${uri})
     foreach(lower IN LISTS arg_LINKS)
-        velo_qml_uri(${lower} lower_uri)
-        list(APPEND dependencies ${lower_uri})
+        get_property(lower_visible GLOBAL PROPERTY VELO_VISIBLE_URIS_${lower})
+        list(APPEND visible_uris ${lower_visible})
     endforeach()
+    list(REMOVE_DUPLICATES visible_uris)
+    set_property(GLOBAL PROPERTY VELO_VISIBLE_URIS_${name} ${visible_uris})
+    set(dependencies ${visible_uris})
+    list(REMOVE_ITEM dependencies ${uri})
+    velo_check_qml_imports(${uri} "${visible_uris}" ${VELO_QML_FILES})
+    velo_serve_qml_at_module_root(${VELO_QML_FILES})
     string(REPLACE . / module_dir ${uri})
 
     qt_add_library(velo_${name} STATIC)
@@ -33,6 +63,7 @@ function(velo_add_subsystem name)
         RESOURCE_PREFIX /
         OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/qml/${module_dir}
         SOURCES ${VELO_SOURCES}
+        QML_FILES ${VELO_QML_FILES}
         DEPENDENCIES ${dependencies}
     )
     # Headers are included by their bare names; only linked subsystems' folders are visible.
@@ -45,7 +76,6 @@ function(velo_add_subsystem name)
     list(APPEND VELO_QML_PLUGINS velo_${name}plugin)
     list(APPEND VELO_LIBRARIES velo_${name})
     set(VELO_SUBSYSTEMS ${VELO_SUBSYSTEMS} PARENT_SCOPE)
-    set(VELO_QML_FILES ${VELO_QML_FILES} PARENT_SCOPE)
     set(VELO_QML_MODULES ${VELO_QML_MODULES} PARENT_SCOPE)
     set(VELO_QML_PLUGINS ${VELO_QML_PLUGINS} PARENT_SCOPE)
     set(VELO_LIBRARIES ${VELO_LIBRARIES} PARENT_SCOPE)

@@ -111,7 +111,7 @@ import QtQuick.Controls.Basic
 import Velo
 ApplicationWindow {
     width: 800; height: 700; visible: true
-    color: Theme.color("bgColor")
+    color: Theme.palette.bgColor
     Binding { target: ScreenScale; property: "windowWidth"; value: width }
     Binding { target: ScreenScale; property: "windowHeight"; value: height }
     CinemaTab { anchors.fill: parent; isVisible: true }

@@ -27,8 +27,3 @@ list(APPEND VELO_SOURCES
     captions/SubtitleTiming.cpp captions/SubtitleTiming.h
     captions/SubtitleWidget.cpp captions/SubtitleWidget.h
 )
-list(APPEND VELO_QML_FILES
-    qml/captions/ColorPickerDialog.qml
-    qml/captions/SubtitleDialog.qml
-    qml/captions/SubtitleSettingsDialog.qml
-)

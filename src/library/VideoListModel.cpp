@@ -166,7 +166,7 @@ int VideoListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant VideoListModel::data(const QModelIndex& index, int role) const {
     const QStringList& columns = VideoHistorySchema::columns();
-    const int column = role - Qt::UserRole;
+    const int column = role - IdRole;
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid) ||
         column < 0 || column >= columns.size())
         return {};
@@ -174,9 +174,12 @@ QVariant VideoListModel::data(const QModelIndex& index, int role) const {
 }
 
 QHash<int, QByteArray> VideoListModel::roleNames() const {
-    QHash<int, QByteArray> names;
-    const QStringList& columns = VideoHistorySchema::columns();
-    for (int i = 0; i < columns.size(); ++i)
-        names.insert(Qt::UserRole + i, columns[i].toUtf8());
+    static const QHash<int, QByteArray> names = [] {
+        QHash<int, QByteArray> built;
+        const QStringList& columns = VideoHistorySchema::columns();
+        for (int column = 0; column < columns.size(); ++column)
+            built.insert(IdRole + column, columns[column].toUtf8());
+        return built;
+    }();
     return names;
 }

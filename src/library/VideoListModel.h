@@ -8,7 +8,8 @@
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
-// Rows of the library for list views; one role per column, named like it. A new list is applied
+// Rows of the library for list views; one role per column, named like it (delegates take the
+// roles as required properties: `required property var title`). A new list is applied
 // row by row (rows matched by path are removed, inserted, moved or changed, never reset), so views
 // keep their delegates and scroll position. A list that would take more than a few dozen row
 // operations (a search's results over a large library) replaces the rows in one removal and one
@@ -20,6 +21,26 @@ class VideoListModel : public QAbstractListModel {
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
+    // One per column, in the order of VideoHistorySchema::columns().
+    enum Role {
+        IdRole = Qt::UserRole,
+        TitleRole,
+        SafeTitleRole,
+        DurationRole,
+        PathRole,
+        ThumbnailRole,
+        VideoIdRole,
+        ContentUrlRole,
+        ContentIdRole,
+        WatchTimeRole,
+        LastSeenRole,
+        FileHashRole,
+        IsVideoRole,
+        OriginalFileNameRole,
+        OriginalFileFormatRole,
+    };
+    Q_ENUM(Role)
+
     explicit VideoListModel(QObject* parent = nullptr);
 
     void setRows(const QList<HistoryRecord>& rows);

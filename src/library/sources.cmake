@@ -18,16 +18,3 @@ list(APPEND VELO_SOURCES
     library/VideoHistoryTable.cpp library/VideoHistoryTable.h
     library/VideoListModel.cpp library/VideoListModel.h
 )
-
-list(APPEND VELO_QML_FILES
-    qml/library/ExternalFilesHost.qml
-    qml/library/MediaPickerDialog.qml
-    qml/library/MediaPickerHost.qml
-    qml/library/WaitingDialogHost.qml
-    qml/library/YoutubeVideoDownloader.qml
-    qml/library/CinemaEmptyState.qml
-    qml/library/CinemaTab.qml
-    qml/library/ContinueWatchingCard.qml
-    qml/library/VideoHistoryRow.qml
-    qml/library/VideoThumbnail.qml
-)

@@ -39,10 +39,6 @@ CinemaTabState::CinemaTabState(QObject* parent)
     bloc.add(LoadVideos{});
 }
 
-QVariantMap CinemaTabState::continueWatching() const {
-    return _library.isEmpty() ? QVariantMap() : _library.first().toVariantMap();
-}
-
 QString CinemaTabState::formatDuration(int seconds) {
     const int hours = seconds / 3600;
     const QString minutesAndSeconds =
@@ -68,6 +64,7 @@ void CinemaTabState::onVideoStateChanged() {
     if (!loaded)
         return;
     _library = loaded->videos;
+    _continueWatching.setRows(_library.mid(0, 1));
     _search.reset();
     emit libraryChanged();
     // A new library under an active query gets the query again, so a deleted entry never stays

@@ -7,7 +7,6 @@
 #include <QObject>
 #include <QTimer>
 #include <QUrl>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
 #include <qcoro/qcorotask.h>
@@ -22,8 +21,8 @@ class CinemaTabState : public QObject {
     Q_PROPERTY(VideoListModel* shownVideos READ shownVideos CONSTANT)
     Q_PROPERTY(QString searchQuery READ searchQuery NOTIFY searchQueryChanged)
     Q_PROPERTY(bool hasVideos READ hasVideos NOTIFY libraryChanged)
-    // The entry seen most recently, as a map of its columns; empty when the library is.
-    Q_PROPERTY(QVariantMap continueWatching READ continueWatching NOTIFY libraryChanged)
+    // The entry seen most recently as the one row of a model; no row when the library is empty.
+    Q_PROPERTY(VideoListModel* continueWatching READ continueWatching CONSTANT)
     Q_PROPERTY(bool scrollbarVisible READ scrollbarVisible NOTIFY scrollbarVisibleChanged)
 
 public:
@@ -32,7 +31,7 @@ public:
     VideoListModel* shownVideos() { return &_shown; }
     QString searchQuery() const { return _searchQuery; }
     bool hasVideos() const { return !_library.isEmpty(); }
-    QVariantMap continueWatching() const;
+    VideoListModel* continueWatching() { return &_continueWatching; }
     bool scrollbarVisible() const { return _scrollbarVisible; }
 
     // "mm:ss", or "hh:mm:ss" from one hour on.
@@ -75,6 +74,7 @@ private:
     quint64 _searchGeneration = 0;
     QString _searchQuery;
     VideoListModel _shown;
+    VideoListModel _continueWatching;
     bool _scrollbarVisible = false;
     QTimer _hideTimer;
 };

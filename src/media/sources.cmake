@@ -19,3 +19,16 @@ list(APPEND VELO_SOURCES
     media/YoutubeSavePath.cpp media/YoutubeSavePath.h
     media/YoutubeVideoDownloaderState.cpp media/YoutubeVideoDownloaderState.h
 )
+
+list(APPEND VELO_QML_FILES
+    media/qml/CinemaEmptyState.qml
+    media/qml/CinemaTab.qml
+    media/qml/ContinueWatchingCard.qml
+    media/qml/ExternalFilesHost.qml
+    media/qml/MediaPickerDialog.qml
+    media/qml/MediaPickerHost.qml
+    media/qml/VideoHistoryRow.qml
+    media/qml/VideoThumbnail.qml
+    media/qml/WaitingDialogHost.qml
+    media/qml/YoutubeVideoDownloader.qml
+)

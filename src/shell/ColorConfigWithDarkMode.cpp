@@ -4,33 +4,29 @@
 
 namespace {
 
-struct Pair {
-    QRgb light;
-    QRgb dark;
-};
-
-const QHash<QString, Pair>& palette() {
-    static const QHash<QString, Pair> table{
-        {QStringLiteral("appThemeColor"), {0xFFFFFFFF, 0xFF000000}},
-        {QStringLiteral("primaryColor"), {0xFF03A9F4, 0xFF03A9F4}},
-        {QStringLiteral("bgColor"), {0xFFF9F9F9, 0xFF111111}},
-        {QStringLiteral("bgColor2"), {0xFFFFFFFF, 0xFF191919}},
-        {QStringLiteral("fieldsBgColor2"), {0xFFFFFFFF, 0xFF202020}},
-        {QStringLiteral("secondaryBgColor"), {0xFF9E9E9E, 0xFF9E9E9E}},
-        {QStringLiteral("borderColorLevel1"), {0xFFDDDDDD, 0xFF262626}},
-        {QStringLiteral("borderColorLevel2"), {0xFFD8D8D8, 0xFFD8D8D8}},
-        {QStringLiteral("filledItemBackground"), {0xFFF2F2F2, 0xFF202020}},
-        {QStringLiteral("greyIconColor"), {0xFF666666, 0xFF999999}},
-        {QStringLiteral("greyTextColor"), {0xFF999999, 0xFF999999}},
-        {QStringLiteral("titleTextColor"), {0xFF222222, 0xFFEEEEEE}},
-        {QStringLiteral("greyButtonColor"), {0xFFE5E5E5, 0xFF444444}},
-        {QStringLiteral("extraDarkColor"), {0xFFEEEEEE, 0xFF111111}},
-        {QStringLiteral("darkColor"), {0xFFCCCCCC, 0xFF191919}},
-        {QStringLiteral("grayColor"), {0xFFAAAAAA, 0xFF252525}},
-        {QStringLiteral("lessGrayColor"), {0xFFBBBBBB, 0xFF383838}},
-        {QStringLiteral("snackBarBgColor"), {0xFFEEEEEE, 0xFF333333}},
-        {QStringLiteral("snackBarTextColor"), {0xFF000000, 0xFFFFFFFF}},
-        {QStringLiteral("searchPlaceholderColor"), {0xFF999999, 0xFF999999}},
+const QHash<QString, ThemedColor>& keyedPalette() {
+    using Palette = ColorConfigWithDarkMode;
+    static const QHash<QString, ThemedColor> table{
+        {QStringLiteral("appThemeColor"), Palette::appThemeColor},
+        {QStringLiteral("primaryColor"), Palette::primaryColor},
+        {QStringLiteral("bgColor"), Palette::bgColor},
+        {QStringLiteral("bgColor2"), Palette::bgColor2},
+        {QStringLiteral("fieldsBgColor2"), Palette::fieldsBgColor2},
+        {QStringLiteral("secondaryBgColor"), Palette::secondaryBgColor},
+        {QStringLiteral("borderColorLevel1"), Palette::borderColorLevel1},
+        {QStringLiteral("borderColorLevel2"), Palette::borderColorLevel2},
+        {QStringLiteral("filledItemBackground"), Palette::filledItemBackground},
+        {QStringLiteral("greyIconColor"), Palette::greyIconColor},
+        {QStringLiteral("greyTextColor"), Palette::greyTextColor},
+        {QStringLiteral("titleTextColor"), Palette::titleTextColor},
+        {QStringLiteral("greyButtonColor"), Palette::greyButtonColor},
+        {QStringLiteral("extraDarkColor"), Palette::extraDarkColor},
+        {QStringLiteral("darkColor"), Palette::darkColor},
+        {QStringLiteral("grayColor"), Palette::grayColor},
+        {QStringLiteral("lessGrayColor"), Palette::lessGrayColor},
+        {QStringLiteral("snackBarBgColor"), Palette::snackBarBgColor},
+        {QStringLiteral("snackBarTextColor"), Palette::snackBarTextColor},
+        {QStringLiteral("searchPlaceholderColor"), Palette::searchPlaceholderColor},
     };
     return table;
 }
@@ -38,8 +34,8 @@ const QHash<QString, Pair>& palette() {
 } // namespace
 
 QColor ColorConfigWithDarkMode::getColor(const QString& key, bool isDark) {
-    const auto found = palette().constFind(key);
-    if (found == palette().constEnd())
+    const auto found = keyedPalette().constFind(key);
+    if (found == keyedPalette().constEnd())
         return QColor::fromRgba(isDark ? 0xFF000000 : 0xFFFFFFFF);
-    return QColor::fromRgba(isDark ? found->dark : found->light);
+    return found->in(isDark);
 }

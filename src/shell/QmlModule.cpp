@@ -12,15 +12,15 @@ void prepare(QQmlEngine& engine) {
 }
 
 QUrl mainWindowUrl() {
-    return QUrl(QStringLiteral("qrc:/Velo/qml/shell/Main.qml"));
+    return QUrl(QStringLiteral("qrc:/Velo/Main.qml"));
 }
 
 QUrl homePageUrl() {
-    return QUrl(QStringLiteral("qrc:/Velo/qml/shell/HomeTab.qml"));
+    return QUrl(QStringLiteral("qrc:/Velo/HomeTab.qml"));
 }
 
 QUrl playerScreenUrl() {
-    return QUrl(QStringLiteral("qrc:/Velo/qml/player/VideoPlayerScreen.qml"));
+    return QUrl(QStringLiteral("qrc:/Velo/Player/VideoPlayerScreen.qml"));
 }
 
 } // namespace QmlModule

@@ -4,10 +4,11 @@
 
 class QQmlEngine;
 
-// The QML module "Velo" as an engine finds it. Every engine that loads our views is prepared
-// first: its qmldir is compiled in at ":/Velo/qmldir", which Qt 6.4 does not search by default,
-// so types and singletons of other folders of the module resolve; and the views' pictures come
-// from the asset image provider ("image://asset/<name>").
+// The QML modules "Velo" and "Velo.<Subsystem>" as an engine finds them. Every engine that loads
+// our views is prepared first: their qmldirs are compiled in under ":/Velo/", which Qt 6.4 does
+// not search by default, so imports of the modules resolve; and the views' pictures come from the
+// asset image provider ("image://asset/<name>"). A view is addressed by its module:
+// "qrc:/Velo/<Subsystem>/<File>.qml", or "qrc:/Velo/<File>.qml" for the top module.
 namespace QmlModule {
 
 void prepare(QQmlEngine& engine);

@@ -23,7 +23,7 @@ void load(QQmlApplicationEngine& engine) {
     }
     engine.setInitialProperties(
         {{QStringLiteral("folder"), QDir::toNativeSeparators(AppFolders::configFolder())}});
-    engine.load(QUrl(QStringLiteral("qrc:/Velo/qml/shell/PreferencesFolderError.qml")));
+    engine.load(QUrl(QStringLiteral("qrc:/Velo/Shell/PreferencesFolderError.qml")));
 }
 
 } // namespace StartupView

@@ -1,32 +1,35 @@
 #pragma once
 
-#include <QColor>
-#include <QJSValue>
+#include "Palette.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 class QJSEngine;
 
-// The palette as the views see it (one instance per engine): Theme.color("bgColor") is the
-// colour of a palette key for the current theme, and a binding that calls it follows theme
-// changes. paletteColor(key, isDark) looks up a given variant.
+// The palettes as the views see them (one instance per engine): Theme.palette.bgColor is the
+// colour for the current theme, and a binding that reads it follows theme changes. The other
+// palettes are for views that do not follow the theme store: the toolkit's frame follows the
+// base theme, views drawn over the video stay dark, and a sheet keeps the variant it opened with.
 class Theme : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(bool isDark READ isDark NOTIFY isDarkChanged)
-    Q_PROPERTY(QColor accent READ accent CONSTANT)
-    Q_PROPERTY(QJSValue color READ color CONSTANT)
+    Q_PROPERTY(Palette* palette READ palette CONSTANT)
+    Q_PROPERTY(Palette* framePalette READ framePalette CONSTANT)
+    Q_PROPERTY(Palette* lightPalette READ lightPalette CONSTANT)
+    Q_PROPERTY(Palette* darkPalette READ darkPalette CONSTANT)
 
 public:
-    static Theme* create(QQmlEngine* engine, QJSEngine*);
+    static Theme* create(QQmlEngine*, QJSEngine*);
 
     bool isDark() const;
-    QColor accent() const { return QColor::fromRgba(0xFF03A9F4); }
-    QJSValue color() const { return _color; }
-
-    Q_INVOKABLE QColor paletteColor(const QString& key, bool isDark) const;
+    Palette* palette() { return &_palette; }
+    Palette* framePalette() { return &_framePalette; }
+    Palette* lightPalette() { return &_lightPalette; }
+    Palette* darkPalette() { return &_darkPalette; }
 
 signals:
     void isDarkChanged();
@@ -34,5 +37,8 @@ signals:
 private:
     Theme();
 
-    QJSValue _color;
+    Palette _palette{Palette::Variant::FollowsTheme};
+    Palette _framePalette{Palette::Variant::FollowsFrame};
+    Palette _lightPalette{Palette::Variant::Light};
+    Palette _darkPalette{Palette::Variant::Dark};
 };

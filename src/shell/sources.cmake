@@ -12,6 +12,7 @@ list(APPEND VELO_SOURCES
     shell/LocalizationExtension.cpp shell/LocalizationExtension.h
     shell/NavigationManager.cpp shell/NavigationManager.h
     shell/PageController.cpp shell/PageController.h
+    shell/Palette.cpp shell/Palette.h
     shell/PreferencesReady.cpp shell/PreferencesReady.h
     shell/QmlModule.cpp shell/QmlModule.h
     shell/ResponsiveUtil.cpp shell/ResponsiveUtil.h
@@ -33,27 +34,26 @@ list(APPEND VELO_SOURCES
 )
 
 list(APPEND VELO_QML_FILES
-    qml/shell/AboutCard.qml
-    qml/shell/AccountCard.qml
-    qml/shell/AppearanceSheet.qml
-    qml/shell/BottomNavBar.qml
-    qml/shell/BottomSheet.qml
-    qml/shell/CustomCupertinoButton.qml
-    qml/shell/CustomFormField.qml
-    qml/shell/FocusRing.qml
-    qml/shell/Home.qml
-    qml/shell/HomeTab.qml
-    qml/shell/LanguageSheet.qml
-    qml/shell/Main.qml
-    qml/shell/OptionTile.qml
-    qml/shell/OrDivider.qml
-    qml/shell/PreferencesFolderError.qml
-    qml/shell/SettingsRow.qml
-    qml/shell/SettingsTab.qml
-    qml/shell/SheetHandle.qml
-    qml/shell/SnackBarHost.qml
-    qml/shell/SplashScreen.qml
-    qml/shell/ThemedSearchBar.qml
-    qml/shell/ThinScrollBar.qml
-    qml/shell/TintedIcon.qml
+    shell/qml/AboutCard.qml
+    shell/qml/AccountCard.qml
+    shell/qml/AppearanceSheet.qml
+    shell/qml/BottomNavBar.qml
+    shell/qml/BottomSheet.qml
+    shell/qml/Clickable.qml
+    shell/qml/CustomCupertinoButton.qml
+    shell/qml/CustomFormField.qml
+    shell/qml/FocusRing.qml
+    shell/qml/IconButton.qml
+    shell/qml/LanguageSheet.qml
+    shell/qml/OptionTile.qml
+    shell/qml/OrDivider.qml
+    shell/qml/PreferencesFolderError.qml
+    shell/qml/SettingsRow.qml
+    shell/qml/SettingsTab.qml
+    shell/qml/SheetHandle.qml
+    shell/qml/SnackBarHost.qml
+    shell/qml/SplashScreen.qml
+    shell/qml/ThemedSearchBar.qml
+    shell/qml/ThinScrollBar.qml
+    shell/qml/TintedIcon.qml
 )

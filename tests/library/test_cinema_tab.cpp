@@ -318,7 +318,7 @@ private slots:
         click(rowPart(0, "rowArea"));
         QTRY_COMPARE(pushes.size(), 1);
         QCOMPARE(pushes.first().at(0).toUrl(),
-                 QUrl(QStringLiteral("qrc:/Velo/qml/player/VideoPlayerScreen.qml")));
+                 QUrl(QStringLiteral("qrc:/Velo/Player/VideoPlayerScreen.qml")));
         QCOMPARE(pushes.first().at(1).toMap(), arguments);
         const QStringList lines = log.lines();
         qsizetype at = 0;

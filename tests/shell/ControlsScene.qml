@@ -8,6 +8,8 @@ Column {
     property int presses: 0
     property int disabledPresses: 0
     property string searched
+    property int backActivations: 0
+    property int closeActivations: 0
 
     CustomCupertinoButton { objectName: "enabled"; label: "Go"; onPressed: presses++ }
     CustomCupertinoButton {
@@ -24,4 +26,14 @@ Column {
     }
     CustomFormField { objectName: "notes"; width: 400; hintText: "Notes"; keyboardType: "multiline" }
     ThemedSearchBar { objectName: "search"; width: 400; onChanged: text => searched = text }
+    Row {
+        IconButton {
+            objectName: "backIcon"; width: 24; height: 24; accessibleName: "Back"
+            source: "image://asset/close.svg"; onActivated: backActivations++
+        }
+        IconButton {
+            objectName: "closeIcon"; width: 24; height: 24; accessibleName: "Close"
+            source: "image://asset/close.svg"; onActivated: closeActivations++
+        }
+    }
 }

@@ -2,6 +2,7 @@
 #include "ThemeCubit.h"
 #include "support/TempHome.h"
 
+#include <QAccessible>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -38,6 +39,14 @@ class TestShellControls : public QObject {
         return field->property("input").value<QQuickItem*>();
     }
     QVariant rootProperty(const char* name) const { return _view.rootObject()->property(name); }
+    // The part of an icon button that takes the focus and the clicks.
+    static QQuickItem* targetOf(QQuickItem* iconButton) {
+        for (QQuickItem* child : iconButton->childItems()) {
+            if (child->activeFocusOnTab())
+                return child;
+        }
+        return nullptr;
+    }
 
 private slots:
     void initTestCase() {
@@ -109,6 +118,53 @@ private slots:
         QTest::mouseClick(&_view, Qt::LeftButton, {}, centreOf(item("search")));
         type("fr");
         QCOMPARE(rootProperty("searched").toString(), QStringLiteral("fr"));
+    }
+
+    void iconButtonTakesTheFocusOnTab() {
+        QQuickItem* back = targetOf(item("backIcon"));
+        QQuickItem* close = targetOf(item("closeIcon"));
+        QVERIFY(back && close);
+        back->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(&_view, Qt::Key_Tab);
+        QTRY_VERIFY(close->hasActiveFocus());
+        QTest::keyClick(&_view, Qt::Key_Backtab, Qt::ShiftModifier);
+        QTRY_VERIFY(back->hasActiveFocus());
+        QCOMPARE(rootProperty("backActivations").toInt(), 0);
+    }
+
+    void iconButtonIsActivatedByKeysAndClicks_data() {
+        QTest::addColumn<int>("key"); // 0: a click
+        QTest::newRow("Enter") << int(Qt::Key_Enter);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("click") << 0;
+    }
+
+    void iconButtonIsActivatedByKeysAndClicks() {
+        QFETCH(int, key);
+        QQuickItem* close = targetOf(item("closeIcon"));
+        const int before = rootProperty("closeActivations").toInt();
+        const int backBefore = rootProperty("backActivations").toInt();
+        if (key == 0) {
+            QTest::mouseClick(&_view, Qt::LeftButton, {}, centreOf(item("closeIcon")));
+        } else {
+            close->forceActiveFocus(Qt::TabFocusReason);
+            QTest::keyClick(&_view, Qt::Key(key));
+        }
+        QCOMPARE(rootProperty("closeActivations").toInt(), before + 1);
+        QCOMPARE(rootProperty("backActivations").toInt(), backBefore);
+    }
+
+    void iconButtonIsANamedButtonWithAHandCursor() {
+        QQuickItem* close = targetOf(item("closeIcon"));
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(close);
+        QVERIFY(accessible);
+        QCOMPARE(accessible->role(), QAccessible::Button);
+        QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Close"));
+        QVERIFY(accessible->state().focusable);
+        QQuickItem* pointerArea = close->childItems().value(0);
+        QVERIFY(pointerArea);
+        QCOMPARE(pointerArea->cursor().shape(), Qt::PointingHandCursor);
     }
 
     void assetPicturesFitTheirSourceSize_data() {

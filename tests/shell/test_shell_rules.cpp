@@ -2,13 +2,17 @@
 #include "ColorConfigWithDarkMode.h"
 #include "LanguageList.h"
 #include "LocalizationExtension.h"
+#include "Palette.h"
 #include "ResponsiveUtil.h"
 #include "ScreenScale.h"
 #include "SupportedLocales.h"
 
+#include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMetaProperty>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -70,6 +74,110 @@ private slots:
         QFETCH(uint, dark);
         QCOMPARE(ColorConfigWithDarkMode::getColor(key, false).rgba(), light);
         QCOMPARE(ColorConfigWithDarkMode::getColor(key, true).rgba(), dark);
+    }
+
+    // Every colour the views can read from a palette, in both variants; a colour added to the
+    // palette without a row here fails.
+    void typedPaletteTable_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<uint>("light");
+        QTest::addColumn<uint>("dark");
+        const struct {
+            const char* name;
+            uint light;
+            uint dark;
+        } rows[] = {
+            {"appThemeColor", 0xFFFFFFFF, 0xFF000000},
+            {"primaryColor", 0xFF03A9F4, 0xFF03A9F4},
+            {"bgColor", 0xFFF9F9F9, 0xFF111111},
+            {"bgColor2", 0xFFFFFFFF, 0xFF191919},
+            {"fieldsBgColor2", 0xFFFFFFFF, 0xFF202020},
+            {"secondaryBgColor", 0xFF9E9E9E, 0xFF9E9E9E},
+            {"borderColorLevel1", 0xFFDDDDDD, 0xFF262626},
+            {"borderColorLevel2", 0xFFD8D8D8, 0xFFD8D8D8},
+            {"filledItemBackground", 0xFFF2F2F2, 0xFF202020},
+            {"greyIconColor", 0xFF666666, 0xFF999999},
+            {"greyTextColor", 0xFF999999, 0xFF999999},
+            {"titleTextColor", 0xFF222222, 0xFFEEEEEE},
+            {"greyButtonColor", 0xFFE5E5E5, 0xFF444444},
+            {"extraDarkColor", 0xFFEEEEEE, 0xFF111111},
+            {"darkColor", 0xFFCCCCCC, 0xFF191919},
+            {"grayColor", 0xFFAAAAAA, 0xFF252525},
+            {"lessGrayColor", 0xFFBBBBBB, 0xFF383838},
+            {"snackBarBgColor", 0xFFEEEEEE, 0xFF333333},
+            {"snackBarTextColor", 0xFF000000, 0xFFFFFFFF},
+            {"searchPlaceholderColor", 0xFF999999, 0xFF999999},
+            {"highlightColor", 0xFF2196F3, 0xFF2196F3},
+            {"onAccentColor", 0xFFFFFFFF, 0xFFFFFFFF},
+            {"errorColor", 0xFFD32F2F, 0xFFD32F2F},
+            {"dangerColor", 0xFFE53935, 0xFFE53935},
+            {"dangerDownColor", 0xFFB71C1C, 0xFFB71C1C},
+            {"destructiveTextColor", 0xFFFF3B30, 0xFFFF3B30},
+            {"cancelTextColor", 0xFF8E8E93, 0xFF8E8E93},
+            {"successColor", 0xFF4CAF50, 0xFF4CAF50},
+            {"progressTrackColor", 0xFF424242, 0xFF424242},
+            {"keyNameColor", 0xFF90CAF9, 0xFF90CAF9},
+            {"toastColor", 0xDD333333, 0xDD333333},
+            {"sheetBarrierColor", 0x8A000000, 0x8A000000},
+            {"dialogBarrierColor", 0x80000000, 0x80000000},
+            {"disabledButtonColor", 0xFF999999, 0xFF757575},
+            {"frameWindowColor", 0xFFFAFAFA, 0xFF121212},
+            {"frameTextColor", 0xFF1C1B1F, 0xFFE6E1E5},
+            {"frameFieldColor", 0xFFFFFFFF, 0xFF1E1E1E},
+            {"frameButtonColor", 0xFFE0E0E0, 0xFF2C2C2C},
+            {"frameMidColor", 0xFFBDBDBD, 0xFF616161},
+            {"frameShadeColor", 0xFF757575, 0xFF9E9E9E},
+        };
+        QStringList tabled;
+        for (const auto& row : rows) {
+            QTest::newRow(row.name) << QString::fromLatin1(row.name) << row.light << row.dark;
+            tabled.append(QString::fromLatin1(row.name));
+        }
+        QStringList properties;
+        const QMetaObject& palette = Palette::staticMetaObject;
+        for (int i = palette.propertyOffset(); i < palette.propertyCount(); ++i)
+            properties.append(QString::fromLatin1(palette.property(i).name()));
+        tabled.sort();
+        properties.sort();
+        QCOMPARE(properties, tabled);
+    }
+    void typedPaletteTable() {
+        QFETCH(QString, name);
+        QFETCH(uint, light);
+        QFETCH(uint, dark);
+        const Palette lightPalette(Palette::Variant::Light);
+        const Palette darkPalette(Palette::Variant::Dark);
+        const QByteArray property = name.toLatin1();
+        QCOMPARE(lightPalette.property(property).value<QColor>().rgba(), light);
+        QCOMPARE(darkPalette.property(property).value<QColor>().rgba(), dark);
+    }
+
+    // The views take their colours from the typed palette only: no lookup by key, and a hex colour
+    // only as a named colour property of its own file (a glyph's colour drawn nowhere else).
+    void viewsReadTheTypedPalette() {
+        const QRegularExpression hexColour(QStringLiteral("\"#[0-9A-Fa-f]{3,8}\""));
+        const QRegularExpression namedColour(
+            QStringLiteral("^\\s*(readonly )?property color \\w+: \"#[0-9A-Fa-f]{3,8}\"$"));
+        const QString sources = qEnvironmentVariable("VELO_SOURCE_DIR") + QStringLiteral("/src");
+        QStringList faults;
+        int files = 0;
+        QDirIterator it(sources, {QStringLiteral("*.qml")}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            ++files;
+            int number = 0;
+            for (const QString& line : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+                ++number;
+                const bool keyLookup = line.contains(QLatin1String("Theme.color("));
+                const bool strayHex = line.contains(hexColour) && !line.contains(namedColour);
+                if (keyLookup || strayHex)
+                    faults.append(it.filePath() + QLatin1Char(':') + QString::number(number));
+            }
+        }
+        QVERIFY(files > 40);
+        QCOMPARE(faults, QStringList());
     }
 
     void breakpoints_data() {

@@ -218,7 +218,7 @@ private slots:
         NavigationManager& navigation = NavigationManager::instance();
         QSignalSpy pushes(&navigation, &NavigationManager::pushRequested);
         QSignalSpy pops(&navigation, &NavigationManager::popRequested);
-        const QUrl screen(QStringLiteral("qrc:/Velo/qml/player/VideoPlayerScreen.qml"));
+        const QUrl screen(QStringLiteral("qrc:/Velo/Player/VideoPlayerScreen.qml"));
         navigation.pushScreen(screen, {{QStringLiteral("path"), QStringLiteral("/v.mp4")}});
         navigation.popScreen();
         QCOMPARE(pushes.count(), 1);

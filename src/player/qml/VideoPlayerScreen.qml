@@ -1,0 +1,345 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Velo.Captions
+import Velo.Shell
+import Velo.Player
+
+// The full-window player, pushed on top of Home through NavigationManager.pushScreen.
+Item {
+    id: screen
+
+    property string title
+    property string path
+    property string contentUrl
+    // Absent (undefined or null) when no content id is known.
+    property var contentId
+    // Where playback starts, in milliseconds.
+    property real startPosition: 0
+
+    readonly property VideoPlaybackComponent controller: screenState.controller
+    readonly property bool initialized: controller !== null && controller.initialized
+
+    function askToLeave() {
+        exitDialog.ask()
+    }
+
+    focus: true
+    Keys.onPressed: event => desktop.keyPressed(event)
+
+    VideoPlayerScreenState {
+        id: screenState
+        objectName: "screenState"
+        title: screen.title
+        path: screen.path
+        contentUrl: screen.contentUrl
+        contentId: screen.contentId
+        startPosition: screen.startPosition
+    }
+
+    readonly property size windowSize: Qt.size(Window.width, Window.height)
+    onWindowSizeChanged: screenState.windowSizeChanged(windowSize.width, windowSize.height)
+    Component.onCompleted: {
+        screenState.windowSizeChanged(windowSize.width, windowSize.height)
+        forceActiveFocus()
+    }
+    Component.onDestruction: {
+        desktop.restoreWindow()
+        screenState.leave()
+    }
+    StackView.onRemoved: {
+        desktop.restoreWindow()
+        screenState.leave()
+    }
+
+    Connections {
+        id: firstFrame
+        target: screen.Window.window
+        function onFrameSwapped() {
+            firstFrame.enabled = false
+            screenState.firstFrameDrawn(controlsLoader.item)
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: "black"
+    }
+
+    // A tap that no control takes toggles the chrome.
+    MouseArea {
+        objectName: "tapArea"
+        anchors.fill: parent
+        onClicked: screenState.controlsVisible ? screenState._hideControls()
+                                               : screenState._showControls()
+        onDoubleClicked: desktop.toggleFullscreen()
+    }
+
+    // Qt repeats hover events while the scene changes under a still pointer: only a pointer
+    // that moved counts.
+    HoverHandler {
+        id: hover
+        property point lastPosition
+        property bool seen: false
+        cursorShape: screenState.controlsVisible ? Qt.ArrowCursor : Qt.BlankCursor
+        onPointChanged: {
+            const position = hover.point.scenePosition
+            const moved = hover.seen && (position.x !== hover.lastPosition.x
+                                         || position.y !== hover.lastPosition.y)
+            hover.seen = true
+            hover.lastPosition = position
+            if (moved && hover.hovered && hover.point.pressedButtons === Qt.NoButton)
+                screenState._showControls()
+        }
+    }
+
+    Item {
+        id: videoArea
+        objectName: "videoArea"
+        readonly property real ratio: screen.initialized ? screen.controller.aspectRatio
+                                                         : 1.7777777777777777
+        anchors.centerIn: parent
+        width: Math.min(parent.width, parent.height * ratio)
+        height: width / ratio
+
+        VideoView {
+            anchors.fill: parent
+            controller: screen.controller
+        }
+
+        AudioArtwork {
+            anchors.fill: parent
+            visible: screen.initialized && !screen.controller.hasVideo
+            path: screen.path
+        }
+
+        // The engine draws from before it is ready; the loading view covers it until then.
+        Rectangle {
+            anchors.fill: parent
+            visible: !screen.initialized
+            color: "black"
+
+            BusyIndicator {
+                objectName: "loadingIndicator"
+                anchors.centerIn: parent
+                running: parent.visible
+                palette.dark: Theme.palette.highlightColor
+            }
+        }
+    }
+
+    // Over the video, clear of the controls while they are shown.
+    SubtitleWidget {
+        objectName: "subtitleOverlay"
+        visible: screen.initialized && screenState.captionJob.subtitlesEnabled
+                 && screenState.captionJob.captions.length > 0
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.bottomMargin: !screenState.controlsVisible ? 18
+                              : screenState.controlsHeight > 0 ? screenState.controlsHeight + 18 : 98
+        Behavior on anchors.bottomMargin {
+            NumberAnimation { duration: 300; easing.type: Easing.InOutQuad }
+        }
+        position: screenState.position
+        playing: screen.controller !== null && screen.controller.playing
+        captions: screenState.captionJob.captions
+        fontSize: screenState.captionFontSize
+        color: screenState.captionColor
+    }
+
+    Image {
+        objectName: "loadingLogo"
+        visible: !screen.initialized
+        anchors.centerIn: parent
+        width: 200
+        height: 200
+        sourceSize.width: 200
+        sourceSize.height: 200
+        fillMode: Image.PreserveAspectFit
+        source: "image://asset/logo.png"
+    }
+
+    Item {
+        id: chrome
+        objectName: "chrome"
+        anchors.fill: parent
+        visible: screen.initialized
+        opacity: screenState.chromeOpacity
+        enabled: screenState.controlsVisible
+
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            height: header.height + 32
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: Qt.rgba(0, 0, 0, 0.7) }
+                GradientStop { position: 1.0; color: "transparent" }
+            }
+
+            VideoPlayerHeader {
+                id: header
+                objectName: "header"
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.topMargin: 16
+                anchors.leftMargin: 8
+                title: screen.title
+                subtitlesEnabled: screenState.captionJob.subtitlesEnabled
+                onBack: NavigationManager.popScreen()
+                onSubtitleTap: screenState.captionJob.openSubtitleLanguageMenu()
+                onCaptionSizeTap: {
+                    screenState.captionSettingsOpening()
+                    subtitleSettingsDialog.open()
+                }
+            }
+        }
+
+        RadialBackdrop {
+            anchors.centerIn: parent
+            width: Math.min(parent.width, 480)
+            height: 200
+            strength: 0.35
+        }
+
+        VideoPlayerCenter {
+            objectName: "center"
+            anchors.centerIn: parent
+            width: Math.min(parent.width, 480)
+            controller: screen.controller
+            onPlayPressed: screenState.onPlayPressed()
+        }
+
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: controlsLoader.height + 32
+            gradient: Gradient {
+                GradientStop { position: 0.0; color: "transparent" }
+                GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.7) }
+            }
+        }
+
+        // Built once the video is initialized; its item is the one the screen measures.
+        Loader {
+            id: controlsLoader
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            active: screen.initialized
+            sourceComponent: VideoPlayerControls {
+                objectName: "controls"
+                controller: screen.controller
+                adjustments: desktop.adjustments
+                fullscreen: desktop.fullscreen
+                onFullscreenToggled: desktop.toggleFullscreen()
+            }
+        }
+
+        // Above the controls, so it sees every press before they take it; it only watches.
+        Item {
+            anchors.fill: parent
+
+            PointHandler {
+                id: chromePointer
+                onActiveChanged: active ? screenState._cancelHideTimer()
+                                        : screenState._startHideTimer()
+                onPointChanged: {
+                    if (chromePointer.active)
+                        screenState._cancelHideTimer()
+                }
+            }
+        }
+    }
+
+    // The caption job's feedback, later banners over earlier ones.
+    Item {
+        anchors.fill: parent
+        visible: screen.initialized
+
+        CaptionBanner {
+            objectName: "generatingBanner"
+            visible: screenState.captionJob.banners.generating
+            chromeVisible: screenState.controlsVisible
+            text: Tr.t("generating_subtitles")
+            progressBar: true
+            progress: screenState.captionJob.progress.value
+        }
+        CaptionBanner {
+            objectName: "revisingBanner"
+            visible: screenState.captionJob.banners.revising
+            chromeVisible: screenState.controlsVisible
+            text: Tr.t("revising_captions")
+            spinner: true
+        }
+        CaptionBanner {
+            objectName: "revisionCompleteBanner"
+            visible: screenState.captionJob.banners.revisionComplete
+            chromeVisible: screenState.controlsVisible
+            text: Tr.t("caption_revision_complete")
+            check: true
+        }
+        CaptionBanner {
+            objectName: "delayedBanner"
+            visible: screenState.captionJob.banners.delayed
+            chromeVisible: screenState.controlsVisible
+            text: Tr.t("captions_delayed")
+            spinner: true
+        }
+    }
+
+    Shortcut {
+        // Not StandardKey.Back: it holds Backspace on some platforms, which resets the speed.
+        sequences: ["Alt+Left", "Escape", "Back"]
+        enabled: !exitDialog.opened
+        onActivated: desktop.handleEscape()
+    }
+
+    TapHandler {
+        acceptedButtons: Qt.BackButton
+        onTapped: screen.askToLeave()
+    }
+
+    SubtitleDialog {
+        id: subtitleDialog
+        onChosen: language => screenState.captionJob.languageChosen(language)
+    }
+
+    Connections {
+        target: screenState.captionJob
+        function onLanguageMenuRequested(selected) {
+            subtitleDialog.show(selected)
+        }
+    }
+
+    SubtitleSettingsDialog {
+        id: subtitleSettingsDialog
+        currentSize: screenState.captionFontSize
+        currentColor: screenState.captionColor
+        onSizeChosen: size => screenState.onCaptionSizeChanged(size)
+        onColorChosen: color => screenState.onCaptionColorChanged(color)
+        onClosed: screenState.captionSettingsClosed()
+    }
+
+    PlayerDesktopLayer {
+        id: desktop
+        objectName: "desktop"
+        anchors.fill: parent
+        controller: screen.controller
+        onPlayPauseRequested: screenState.onPlayPressed()
+        onLeaveRequested: screen.askToLeave()
+    }
+
+    ExitPlayerDialog {
+        id: exitDialog
+        objectName: "exitDialog"
+        onAnswered: leave => {
+            if (leave)
+                NavigationManager.popScreen()
+        }
+    }
+}
