@@ -11,3 +11,6 @@ list(APPEND VELO_SOURCES
     playback/QueuedNotifier.cpp playback/QueuedNotifier.h
     playback/VideoPlaybackComponent.cpp playback/VideoPlaybackComponent.h
 )
+list(APPEND VELO_QML_FILES
+    playback/qml/VideoView.qml
+)

@@ -33,6 +33,5 @@ list(APPEND VELO_QML_FILES
     player/qml/VideoPlayerControls.qml
     player/qml/VideoPlayerHeader.qml
     player/qml/VideoPlayerScreen.qml
-    player/qml/VideoView.qml
     player/qml/VolumeControl.qml
 )

@@ -1,4 +1,5 @@
 import QtQuick
+import Velo.Playback
 import Velo.Player
 
 // What a desktop player adds to the screen: keys, the mouse wheel, fullscreen, the key list and

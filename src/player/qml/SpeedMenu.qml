@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Velo.Shell
+import Velo.Playback
 import Velo.Player
 
 // The speed button of the bottom bar: shows the current rate and opens the list of rates.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Layouts
 import Velo.Shell
+import Velo.Playback
 import Velo.Player
 
 // The middle row of the chrome: back 10 s, play or pause, forward 10 s.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Velo.Shell
+import Velo.Playback
 import Velo.Player
 
 // The bottom bar of the chrome: volume, the seek slider, the time, speed and fullscreen.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Velo.Captions
 import Velo.Shell
+import Velo.Playback
 import Velo.Player
 
 // The full-window player, pushed on top of Home through NavigationManager.pushScreen.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Velo.Shell
+import Velo.Playback
 import Velo.Player
 
 // The mute button and the volume slider of the bottom bar.

@@ -1,5 +1,5 @@
 import QtQuick
-import Velo.Player
+import Velo.Playback
 
 // Draws a playback instance: through mpv's OpenGL renderer when the window renders with OpenGL,
 // from software-rendered frames otherwise.
