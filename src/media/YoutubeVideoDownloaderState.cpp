@@ -7,6 +7,7 @@
 #include "DirectoryHelper.h"
 #include "DownloadSpeed.h"
 #include "FileDownload.h"
+#include "LibraryFileCommit.h"
 #include "Log.h"
 #include "MyHttpOverrides.h"
 #include "PlayerLaunch.h"
@@ -20,15 +21,17 @@
 #include "VideoBloc.h"
 #include "YoutubeFileName.h"
 #include "YoutubeLink.h"
-#include "YoutubeSavePath.h"
 #include "YtbLinkCubit.h"
 
 #include <QCoroNetworkReply>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <cmath>
+#include <utility>
 
 // g++ 12 destroys a lambda that is built inside a co_await expression twice, so every awaited
 // task is built into a local first.
@@ -54,6 +57,16 @@ QUrl webUrl(const QString& text) {
         throw AppError(QStringLiteral("Invalid download URL: ") + text);
     return url;
 }
+
+// A file of the download's own, removed when the download ends before it is committed (a
+// commit moves it away first).
+struct StagedFile {
+    QString path;
+    ~StagedFile() {
+        if (!path.isEmpty())
+            QFile::remove(path);
+    }
+};
 
 HistoryRecord recordOf(const QString& repaired, const QString& safe, qint64 duration,
                        const QString& path, const QString& thumbnail, const QString& videoId,
@@ -197,14 +210,15 @@ QCoro::Task<void> YoutubeVideoDownloaderState::downloadSteps(QString link,
         const QString safe = YoutubeFileName::safeName(repaired);
         const QString saveName = YoutubeFileName::saveName(safe);
 
-        QString savePath;
+        QString folder;
         std::exception_ptr folderFailure;
         try {
             auto locating = DirectoryHelper::getKorvaneDirectory();
-            const QString folder = co_await std::move(locating);
-            auto choosing = YoutubeSavePath::choose(folder, saveName, videoId);
-            savePath = co_await std::move(choosing);
-            Log::line(QStringLiteral("Saving video to formatted path: ") + savePath);
+            folder = co_await std::move(locating);
+            // The name is taken when the finished file is moved in (a numbered one when this
+            // name is taken by then); this is the name it gets when free.
+            Log::line(QStringLiteral("Saving video to formatted path: ") +
+                      QDir::cleanPath(QDir(folder).filePath(saveName)));
         } catch (...) {
             Log::line(QStringLiteral("Error during download process: ") + describeCurrentError());
             Log::line(QStringLiteral("Stack Trace: ") + currentStackTrace());
@@ -222,8 +236,10 @@ QCoro::Task<void> YoutubeVideoDownloaderState::downloadSteps(QString link,
 
         _sampleTime.start();
         startSpeedTimer();
+        QString savePath;
         try {
-            FileDownload transfer(webUrl(reply.download), savePath);
+            StagedFile staged{LibraryFileCommit::stage(folder, QString())};
+            FileDownload transfer(webUrl(reply.download), staged.path);
             transfer.setCancelToken(token);
             transfer.setProgressHandler([self, token](qint64 received, qint64 total) {
                 if (self && self->isCurrent(token))
@@ -233,6 +249,9 @@ QCoro::Task<void> YoutubeVideoDownloaderState::downloadSteps(QString link,
             const int status = co_await std::move(transferring);
             if (status / 100 != 2)
                 throw AppError(QStringLiteral("HTTP status %1").arg(status));
+            auto committing =
+                LibraryFileCommit::commit(std::exchange(staged.path, QString()), folder, saveName);
+            savePath = co_await std::move(committing);
         } catch (const TransferCancelled&) {
             if (!self)
                 co_return;

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
@@ -340,9 +341,28 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(rowAt(second).has_value(), 30000);
         QCOMPARE(rowAt(first)->value("videoId").toString(), QString("one"));
 
-        // The first video again keeps its path.
-        QCOMPARE(download("https://youtu.be/one", "/files/v.mp4", QString("\u89c6\u9891")), first);
-        QCOMPARE(f.appFiles(), (QStringList{"__ (2).mp4", "__.mp4"}));
+        // The first video again never replaces the earlier download: it takes a free name too.
+        QCOMPARE(download("https://youtu.be/one", "/files/v.mp4", QString("\u89c6\u9891")),
+                 f.home.appFolder() + "/__ (3).mp4");
+        QCOMPARE(f.appFiles(), (QStringList{"__ (2).mp4", "__ (3).mp4", "__.mp4"}));
+        QTRY_COMPARE_WITH_TIMEOUT(recordedVideos(), 3, 30000);
+    }
+
+    void aFileOutsideTheLibraryKeepsItsName() {
+        ImportFixture& f = *_fixture;
+        const QString users = ImportFixture::writeFile(f.home.appFolder() + "/clip.mp4", "mine");
+        f.service.setReply("/v1/download",
+                           FakeReply::json(200, serviceReply(f.url("/files/v.mp4"), "clip")));
+        f.service.setReply("/files/v.mp4", FakeReply::text(200, "video/mp4", "video"));
+        YoutubeVideoDownloaderState state;
+        downloadLink(state, shortLink);
+        const QString saved = f.home.appFolder() + "/clip (2).mp4";
+        QCOMPARE(f.pushed.value(0).value("path").toString(), saved);
+        QFile file(users);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("mine"));
+        QTRY_VERIFY_WITH_TIMEOUT(rowAt(saved).has_value(), 30000);
+        QVERIFY(!rowAt(users));
     }
 
 private:
