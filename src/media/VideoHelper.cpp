@@ -11,6 +11,7 @@
 #include "LibraryFileCommit.h"
 #include "LocalFileName.h"
 #include "Log.h"
+#include "NavigationManager.h"
 #include "PlayerLaunch.h"
 #include "PreferencesStore.h"
 #include "ServiceCredentials.h"
@@ -165,6 +166,8 @@ QCoro::Task<void> VideoHelper::pickAndSaveMedia(bool) {
         const QString contentUrl = imported->contentId
                                        ? QStringLiteral("server/") + *imported->contentId
                                        : QStringLiteral("local/") + imported->path;
+        // A player still open (started while this import ran) leaves first, keeping its place.
+        NavigationManager::instance().popScreen();
         PlayerLaunch::push(picked.title, imported->path, contentUrl, imported->contentId, 0);
     } catch (...) {
         logFailure(QStringLiteral("Error during media selection: "));

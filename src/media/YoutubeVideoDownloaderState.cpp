@@ -10,6 +10,7 @@
 #include "LibraryFileCommit.h"
 #include "Log.h"
 #include "MyHttpOverrides.h"
+#include "NavigationManager.h"
 #include "PlayerLaunch.h"
 #include "PreferencesStore.h"
 #include "SanitizeFileName.h"
@@ -291,6 +292,8 @@ QCoro::Task<void> YoutubeVideoDownloaderState::downloadSteps(QString link,
             AddVideo{recordOf(repaired, safe, reply.content_duration_seconds, savePath,
                               reply.thumbnail_url, videoId, link, reply.content_id)});
         linkEdited(QString());
+        // A player opened while the download ran leaves first, keeping its place.
+        NavigationManager::instance().popScreen();
         PlayerLaunch::push(repaired, savePath, link, reply.content_id, 0);
     } catch (...) {
         if (!self)

@@ -112,6 +112,8 @@ private slots:
         QVERIFY(!row.value("content_id").isValid());
 
         QCOMPARE(f.pushed.size(), 1);
+        // An open player leaves (keeping its place) before the new one opens.
+        QCOMPARE(f.navigation, (QStringList{"pop", "push"}));
         QCOMPARE(f.pushed[0], (QVariantMap{{"title", "Holiday CLIP"},
                                            {"path", copy},
                                            {"contentUrl", "local/" + copy},

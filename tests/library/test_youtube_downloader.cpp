@@ -165,6 +165,8 @@ private slots:
             {"watch_time", "0"}};
         for (const auto& [key, value] : expectedValues)
             QCOMPARE(row.value(key).toString(), value);
+        // A player opened meanwhile leaves (keeping its place) before the new one opens.
+        QCOMPARE(f.navigation, (QStringList{"pop", "push"}));
         QCOMPARE(f.pushed.value(0), (QVariantMap{{"title", QString("Mus\u00e9e")},
                                                  {"path", path},
                                                  {"contentUrl", shortLink},
