@@ -148,6 +148,13 @@ QCoro::Task<void> VideoHelper::pickAndSaveMedia(bool) {
             showMessage(QStringLiteral("Unsupported media format selected."));
             co_return;
         }
+        // A pipe or a device would hold the import (and every later one) waiting for ever; a
+        // file that is gone fails in the import's own steps.
+        if (info.exists() && !info.isFile()) {
+            Log::line(QStringLiteral("Not a regular file: ") + picked.path);
+            showMessage(QStringLiteral("Only regular files can be imported."));
+            co_return;
+        }
 
         std::optional<Imported> imported;
         if (isVideo) {

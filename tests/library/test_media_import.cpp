@@ -162,6 +162,30 @@ private slots:
         QCOMPARE(f.appFiles(), (QStringList{"clip.mp4", QFileInfo(second).fileName()}));
     }
 
+    void notRegularFilesAreRefusedBeforeAnyStep_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("folder") << "folder";
+    }
+
+    void notRegularFilesAreRefusedBeforeAnyStep() {
+        QFETCH(QString, kind);
+        ImportFixture& f = *_fixture;
+        const QString picked = f.home.path() + "/picked.mp4";
+        if (kind == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(picked).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkpath(picked));
+
+        StdoutCapture capture;
+        importPicked(picked);
+        QTRY_COMPARE(f.messages, QStringList{"Only regular files can be imported."});
+        QCOMPARE(linesStartingWith(capture.lines(), "Not a regular file: " + picked).size(), 1);
+        QCOMPARE(f.waitingTitles, QStringList());
+        QCOMPARE(f.pushed.size(), 0);
+        QVERIFY(!QFileInfo(f.home.appFolder()).isDir() || f.appFiles().isEmpty());
+    }
+
     void videoWithoutFfmpegIsRecordedWithoutThumbnail() {
         ImportFixture& f = *_fixture;
         const QByteArray path = qgetenv("PATH");
