@@ -37,6 +37,20 @@ private slots:
                                                   << "clip.mp4";
         QTest::newRow("percent text kept literal") << "..%2F..%2Fx"
                                                    << "..%2F..%2Fx";
+        QTest::newRow("device name") << "con.mp4"
+                                     << "_con.mp4";
+        QTest::newRow("device name in capitals") << "NUL"
+                                                 << "_NUL";
+        QTest::newRow("numbered device, two extensions") << "Com1.tar.gz"
+                                                         << "_Com1.tar.gz";
+        QTest::newRow("printer port") << "dir/lpt9.jpg"
+                                      << "_lpt9.jpg";
+        QTest::newRow("device name before blanks") << "aux .mp4"
+                                                   << "_aux .mp4";
+        QTest::newRow("longer name starting like a device") << "console.mp4"
+                                                            << "console.mp4";
+        QTest::newRow("port without number") << "com.mp4"
+                                             << "com.mp4";
     }
 
     void serviceNamesStayInsideTheFolder() {

@@ -186,6 +186,29 @@ private slots:
         QVERIFY(!QFileInfo(f.home.appFolder()).isDir() || f.appFiles().isEmpty());
     }
 
+    void aSecondPressBeforeTheDialogImportsNothingMore() {
+        ImportFixture& f = *_fixture;
+        int picks = 0;
+        MediaImport::instance().setPathProvider([&picks]() -> QCoro::Task<std::optional<QString>> {
+            ++picks;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+            co_return std::nullopt;
+        });
+        QSignalSpy finished(&MediaImport::instance(), &MediaImport::importFinished);
+        MediaImport::instance().pickAndSaveMedia(false);
+        MediaImport::instance().pickAndSaveMedia(false);
+        QVERIFY(finished.wait(10000));
+        QTest::qWait(200);
+        QCOMPARE(picks, 1);
+        QCOMPARE(f.messages, QStringList{"No media selected."});
+
+        // Once that import ended, a press imports again.
+        MediaImport::instance().pickAndSaveMedia(false);
+        QTRY_COMPARE(finished.size(), 2);
+        QCOMPARE(picks, 2);
+        MediaImport::instance().setPathProvider({});
+    }
+
     void videoWithoutFfmpegIsRecordedWithoutThumbnail() {
         ImportFixture& f = *_fixture;
         const QByteArray path = qgetenv("PATH");
