@@ -186,6 +186,34 @@ private slots:
         QVERIFY(!QFileInfo(f.home.appFolder()).isDir() || f.appFiles().isEmpty());
     }
 
+    // The file system refuses the copy part-way (a file size limit stands for a full disk).
+    void anInterruptedCopyLeavesNothingBehind() {
+        ImportFixture& f = *_fixture;
+        QVERIFY(QDir().mkpath(f.home.appFolder()));
+        QByteArray content(3 * 1024 * 1024, Qt::Uninitialized);
+        for (qsizetype i = 0; i < content.size(); ++i)
+            content[i] = char(i * 7 % 251);
+        const QString picked = ImportFixture::writeFile(f.home.path() + "/big.mp4", content);
+
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit previous{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        rlimit limited = previous;
+        limited.rlim_cur = 1024 * 1024;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        bool failed = false;
+        try {
+            ImportCopy::into(picked, f.home.appFolder());
+        } catch (const AppError&) {
+            failed = true;
+        }
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QVERIFY(failed);
+        QCOMPARE(f.appFiles(), QStringList());
+    }
+
     void aSecondPressBeforeTheDialogImportsNothingMore() {
         ImportFixture& f = *_fixture;
         int picks = 0;

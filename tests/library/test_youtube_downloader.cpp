@@ -149,6 +149,14 @@ private slots:
             QVERIFY2(speedLine.match(line).hasMatch(), qPrintable(line));
         QVERIFY(
             QRegularExpression("^\\d+\\.\\d\\d (KB|MB)/s$").match(state.speedText()).hasMatch());
+        // Each sample is the bytes of its periods divided by their count (at least one) and by
+        // 1024: the samples add up to at most the file's size in KB, whatever the pace.
+        double sampledKilobytes = 0;
+        for (const QString& line : speeds)
+            sampledKilobytes += QStringView(line).mid(16).split(u' ').first().toDouble();
+        QVERIFY2(sampledKilobytes <= 32 * 1024 + 0.01 * speeds.size(),
+                 qPrintable(QString::number(sampledKilobytes)));
+        QVERIFY(sampledKilobytes > 0);
 
         QTRY_VERIFY_WITH_TIMEOUT(rowAt(path).has_value(), 30000);
         HistoryRecord row = *rowAt(path);
@@ -365,6 +373,31 @@ private slots:
         QCOMPARE(file.readAll(), QByteArray("mine"));
         QTRY_VERIFY_WITH_TIMEOUT(rowAt(saved).has_value(), 30000);
         QVERIFY(!rowAt(users));
+    }
+
+    void aViewDestroyedMidTransferLeavesNothing() {
+        ImportFixture& f = *_fixture;
+        const QString source = sparseFile(f.home.path() + "/source.bin", 512 * mebibyte);
+        f.service.setReply("/v1/download",
+                           FakeReply::json(200, serviceReply(f.url("/files/v.mp4"), "clip")));
+        f.service.setReply("/files/v.mp4", pacedFile(source));
+        auto* state = new YoutubeVideoDownloaderState;
+        QPointer<YoutubeVideoDownloaderState> watched(state);
+        connect(state, &YoutubeVideoDownloaderState::changed, state, [state] {
+            if (state->progress() > 0)
+                state->deleteLater();
+        });
+        state->linkEdited(shortLink);
+        state->download();
+        QTRY_VERIFY_WITH_TIMEOUT(!watched, 60000);
+
+        // The transfer ends, its partial file goes, and nothing is shown, recorded or opened.
+        QTRY_COMPARE_WITH_TIMEOUT(f.appFiles(), QStringList(), 30000);
+        QTest::qWait(100);
+        QCOMPARE(f.appFiles(), QStringList());
+        QCOMPARE(f.messages, QStringList());
+        QCOMPARE(f.pushed.size(), 0);
+        QCOMPARE(recordedVideos(), 0);
     }
 
 private:
