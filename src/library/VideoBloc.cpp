@@ -127,10 +127,13 @@ QCoro::Task<VideoState> VideoBloc::_onLoadVideos(VideoHistoryDatabaseHelper& dat
 QCoro::Task<VideoState> VideoBloc::_onAddVideo(VideoHistoryDatabaseHelper& database,
                                                AddVideo event) {
     try {
-        // A row replaced by this one may leave its picture to nobody.
+        // A row replaced by this one may leave its picture to nobody. Both statements are
+        // issued before any wait, so the insert keeps its place among the events' statements.
         const QString path = event.record.value(QStringLiteral("path")).toString();
-        const std::optional<HistoryRecord> replaced = co_await database.getVideoByPath(path);
-        co_await database.insertVideo(std::move(event.record));
+        auto lookingUp = database.getVideoByPath(path);
+        auto inserting = database.insertVideo(std::move(event.record));
+        const std::optional<HistoryRecord> replaced = co_await std::move(lookingUp);
+        co_await std::move(inserting);
         QList<HistoryRecord> rows = co_await database.getVideoHistory();
         if (replaced)
             co_await removeUnusedThumbnail(thumbnailFile(*replaced), rows);

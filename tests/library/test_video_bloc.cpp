@@ -235,7 +235,8 @@ private slots:
         touch(_home->path() + "/cover.jpg");
         const QString climbing = _home->appFolder() + "/../../../cover.jpg";
         QVERIFY(QFile::link(outside, media("link.mp4")));
-        insert(record("x.mp4", climbing));
+        // The picture is the deleted row's alone (a shared one is kept anyway).
+        insert(record("x.mp4"));
         HistoryRecord elsewhere = record("x.mp4", climbing);
         elsewhere.set("path", outside);
         insert(elsewhere);
