@@ -144,9 +144,10 @@ Sample timeProgram(const std::function<bool()>& work) {
     return sample;
 }
 
+// The copy into a staged file of the folder; the move to its name is not timed.
 QCoro::Task<QString> copyOnWorker(QString source, QString folder) {
     auto copying = Background::run([source, folder] { return ImportCopy::into(source, folder); });
-    co_return co_await std::move(copying);
+    co_return (co_await std::move(copying)).path;
 }
 
 double median(std::vector<double> values) {

@@ -7,6 +7,7 @@
 #include "VideoHistoryDatabaseHelper.h"
 
 #include <QQmlEngine>
+#include <algorithm>
 #include <qcoro/qcorofuture.h>
 
 // g++ 12 destroys a lambda that is built inside a co_await expression twice, so the background
@@ -36,6 +37,21 @@ QString thumbnailFile(const HistoryRecord& row) {
         return {};
     const QString text = thumbnail.toString();
     return text.contains(QLatin1String("://")) ? QString() : text;
+}
+
+bool usedByAny(const QList<HistoryRecord>& rows, const QString& thumbnail) {
+    return std::any_of(rows.begin(), rows.end(),
+                       [&](const HistoryRecord& row) { return thumbnailFile(row) == thumbnail; });
+}
+
+// A picture no row shows any more is removed; one that another row still shows stays.
+QCoro::Task<void> removeUnusedThumbnail(QString thumbnail, QList<HistoryRecord> rows) {
+    if (thumbnail.isEmpty() || usedByAny(rows, thumbnail))
+        co_return;
+    auto removing =
+        Background::run([thumbnail] { return AppFileRemoval::removeIfInsideAppFolder(thumbnail); });
+    if (co_await removing)
+        Log::line(QStringLiteral("-------------- thumbnail file deleted"));
 }
 
 } // namespace
@@ -111,8 +127,16 @@ QCoro::Task<VideoState> VideoBloc::_onLoadVideos(VideoHistoryDatabaseHelper& dat
 QCoro::Task<VideoState> VideoBloc::_onAddVideo(VideoHistoryDatabaseHelper& database,
                                                AddVideo event) {
     try {
-        co_await database.insertVideo(std::move(event.record));
+        // A row replaced by this one may leave its picture to nobody. Both statements are
+        // issued before any wait, so the insert keeps its place among the events' statements.
+        const QString path = event.record.value(QStringLiteral("path")).toString();
+        auto lookingUp = database.getVideoByPath(path);
+        auto inserting = database.insertVideo(std::move(event.record));
+        const std::optional<HistoryRecord> replaced = co_await std::move(lookingUp);
+        co_await std::move(inserting);
         QList<HistoryRecord> rows = co_await database.getVideoHistory();
+        if (replaced)
+            co_await removeUnusedThumbnail(thumbnailFile(*replaced), rows);
         co_return VideoLoaded{std::move(rows)};
     } catch (...) {
         co_return VideoError{QStringLiteral("Failed to add video: ") + describeCurrentError()};
@@ -142,10 +166,11 @@ QCoro::Task<VideoState> VideoBloc::_onDeleteVideo(VideoHistoryDatabaseHelper& da
             [mediaPath] { return AppFileRemoval::removeIfInsideAppFolder(mediaPath); });
         if (co_await removingMedia)
             Log::line(QStringLiteral("-------------- video file deleted"));
-        auto removingThumbnail = Background::run(
-            [thumbnail] { return AppFileRemoval::removeIfInsideAppFolder(thumbnail); });
-        if (co_await removingThumbnail)
-            Log::line(QStringLiteral("-------------- thumbnail file deleted"));
+        // Another entry may show the same picture (libraries written before pictures had names
+        // of their own); it keeps it.
+        QList<HistoryRecord> others = co_await database.getVideoHistory();
+        others.removeIf([&](const HistoryRecord& other) { return other.path() == mediaPath; });
+        co_await removeUnusedThumbnail(thumbnail, others);
         co_await database.deleteVideo(event.path);
         Log::line(QStringLiteral("-------------- video history deleted"));
         QList<HistoryRecord> rows = co_await database.getVideoHistory();

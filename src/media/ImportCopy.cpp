@@ -2,11 +2,11 @@
 
 #include "AppError.h"
 #include "FreeFileName.h"
+#include "LibraryFileCommit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 #include <cstring>
 
 #if defined(Q_OS_LINUX)
@@ -62,51 +62,50 @@ void copyThroughBlocks(QFile& input, QFile& output, const QString& target) {
     }
 }
 
-// Copies `source` to `target` unless a file appears there meanwhile; false in that case.
-bool copyUnlessTaken(const QString& source, const QString& target) {
-    QFile input(source);
-    openForReading(input);
-    QTemporaryFile output(QFileInfo(target).dir().filePath(QStringLiteral(".import-XXXXXX")));
-    if (!output.open())
-        throw AppError(QStringLiteral("Cannot write into ") + QFileInfo(target).path() +
-                       QStringLiteral(": ") + output.errorString());
+// Copies `source` into `staged`, a file of this import's own; removes it when the copy fails.
+void copyInto(const QString& source, const QString& staged) {
+    try {
+        QFile input(source);
+        openForReading(input);
+        QFile output(staged);
+        if (!output.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw AppError(QStringLiteral("Cannot write ") + staged + QStringLiteral(": ") +
+                           output.errorString());
 #if defined(Q_OS_LINUX)
-    if (!copyInKernel(input, output, target))
-        copyThroughBlocks(input, output, target);
+        if (!copyInKernel(input, output, staged))
+            copyThroughBlocks(input, output, staged);
 #else
-    copyThroughBlocks(input, output, target);
+        copyThroughBlocks(input, output, staged);
 #endif
-    if (!output.flush())
-        throw AppError(QStringLiteral("Cannot write ") + target + QStringLiteral(": ") +
-                       output.errorString());
-    // Refuses to replace a file, so a name taken meanwhile is left to the caller.
-    if (output.rename(target)) {
-        output.setAutoRemove(false);
-        return true;
+        if (!output.flush())
+            throw AppError(QStringLiteral("Cannot write ") + staged + QStringLiteral(": ") +
+                           output.errorString());
+    } catch (...) {
+        QFile::remove(staged);
+        throw;
     }
-    if (QFileInfo::exists(target))
-        return false;
-    throw AppError(QStringLiteral("Cannot write ") + target + QStringLiteral(": ") +
-                   output.errorString());
 }
 
 } // namespace
 
 namespace ImportCopy {
 
-QString into(const QString& source, const QString& folder) {
+Placement into(const QString& source, const QString& folder) {
     const QString name = QFileInfo(source).fileName();
     const QDir dir(folder);
     for (int number = 1;; ++number) {
-        const QString target = dir.filePath(FreeFileName::candidate(name, number));
-        if (QFileInfo::exists(target)) {
-            if (sameContent(source, target))
-                return target;
+        const QString candidate = FreeFileName::candidate(name, number);
+        if (LibraryFileCommit::isProgramName(candidate))
             continue;
-        }
-        if (copyUnlessTaken(source, target))
-            return target;
+        const QString target = dir.filePath(candidate);
+        if (!QFileInfo::exists(target))
+            break;
+        if (sameContent(source, target))
+            return {target, true};
     }
+    const QString staged = LibraryFileCommit::stage(folder, QString());
+    copyInto(source, staged);
+    return {staged, false};
 }
 
 bool sameContent(const QString& first, const QString& second) {

@@ -5,11 +5,18 @@
 // The copy of a picked media file in the application folder. Blocking: run it off the UI thread.
 namespace ImportCopy {
 
-// Where the picked file lives in `folder` afterwards: a file of the same name and the same content
-// is reused as it is; otherwise the file is copied under the first free name ("clip.mp4",
-// "clip (2).mp4" ...). The copy is written under a temporary name and renamed once complete.
-// Throws AppError when the source cannot be read or the folder refuses the copy.
-QString into(const QString& source, const QString& folder);
+struct Placement {
+    QString path;
+    // True for a file of the folder reused as it is; false for a staged copy, to be committed
+    // under its name (LibraryFileCommit).
+    bool reused = false;
+};
+
+// A file in `folder` of the picked file's name, or of a numbered variant of it ("clip (2).mp4"),
+// with the same content is reused as it is; otherwise the file is copied into a staged file of
+// the folder. A copy that fails part-way leaves nothing behind. Throws AppError when the source
+// cannot be read or the folder refuses the copy.
+Placement into(const QString& source, const QString& folder);
 
 bool sameContent(const QString& first, const QString& second);
 

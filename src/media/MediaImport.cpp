@@ -16,10 +16,21 @@ MediaImport* MediaImport::create(QQmlEngine*, QJSEngine*) {
 }
 
 void MediaImport::pickAndSaveMedia(bool isDark) {
+    // A second press before the dialog shows (or while its import runs) would import twice.
+    if (_pressedImportRunning)
+        return;
     VideoHelper::PathProvider provider = _provider;
     if (!provider)
         provider = [this] { return pickInDialog(); };
-    run(std::move(provider), isDark);
+    runPressed(std::move(provider), isDark);
+}
+
+// The process-wide instance lives until the end, so `this` stays valid across the wait.
+QCoro::Task<void> MediaImport::runPressed(VideoHelper::PathProvider provider, bool isDark) {
+    _pressedImportRunning = true;
+    auto importing = run(std::move(provider), isDark);
+    co_await std::move(importing);
+    _pressedImportRunning = false;
 }
 
 QCoro::Task<void> MediaImport::importGivenFile(QString path, bool isDark) {

@@ -24,6 +24,7 @@ public:
     static MediaImport& instance();
     static MediaImport* create(QQmlEngine*, QJSEngine*);
 
+    // Ignored while an import it started is still under way.
     Q_INVOKABLE void pickAndSaveMedia(bool isDark);
     // The same import for a file given from outside the window (command line, drop): the pick
     // step yields `path` instead of asking. Completes when the import ended.
@@ -43,6 +44,8 @@ signals:
 private:
     QCoro::Task<std::optional<QString>> pickInDialog();
     QCoro::Task<void> run(VideoHelper::PathProvider provider, bool isDark);
+    QCoro::Task<void> runPressed(VideoHelper::PathProvider provider, bool isDark);
 
     VideoHelper::PathProvider _provider;
+    bool _pressedImportRunning = false;
 };

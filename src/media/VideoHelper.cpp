@@ -8,8 +8,10 @@
 #include "FfmpegExecutable.h"
 #include "FileDownload.h"
 #include "ImportCopy.h"
+#include "LibraryFileCommit.h"
 #include "LocalFileName.h"
 #include "Log.h"
+#include "NavigationManager.h"
 #include "PlayerLaunch.h"
 #include "PreferencesStore.h"
 #include "ServiceCredentials.h"
@@ -23,9 +25,11 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 #include <qcoro/qcorofuture.h>
+#include <utility>
 
 // g++ 12 destroys a lambda that is built inside a co_await expression twice, so every awaited
 // task and future is built into a local first.
@@ -73,26 +77,44 @@ struct DownloadTexts {
 };
 
 QCoro::Task<QString> download(QString url, QString folder, QString fileName, DownloadTexts texts) {
+    QString staged;
     try {
         const std::optional<QUrl> parsed = downloadUrl(url);
         if (!parsed) {
             Log::line(texts.invalid + url);
             co_return QString();
         }
-        const QString target = QDir(folder).filePath(fileName);
-        FileDownload transfer(*parsed, target);
+        staged = LibraryFileCommit::stage(folder, QString());
+        FileDownload transfer(*parsed, staged);
         auto running = transfer.run([](int status) { return status == 200; });
         const int status = co_await std::move(running);
         if (status != 200) {
+            QFile::remove(staged);
             Log::line(texts.status + QString::number(status));
             co_return QString();
         }
+        auto committing =
+            LibraryFileCommit::commit(std::exchange(staged, QString()), folder, fileName);
+        const QString target = co_await std::move(committing);
         Log::line(texts.done + target);
         co_return target;
     } catch (...) {
+        if (!staged.isEmpty())
+            QFile::remove(staged);
         logFailure(texts.error);
         co_return QString();
     }
+}
+
+// A converted thumbnail is named after its media ("song (2).mp4" gets "song (2).jpg"), so no two
+// entries share a picture; the picture's own type is kept when the address names one.
+QString thumbnailNameFor(const QString& mediaPath, const QString& url) {
+    static const QStringList pictureSuffixes{QStringLiteral("jpg"), QStringLiteral("jpeg"),
+                                             QStringLiteral("png"), QStringLiteral("webp"),
+                                             QStringLiteral("gif"), QStringLiteral("bmp")};
+    const QString suffix = QFileInfo(QUrl(url).path()).suffix().toLower();
+    return QFileInfo(mediaPath).completeBaseName() + QLatin1Char('.') +
+           (pictureSuffixes.contains(suffix) ? suffix : QStringLiteral("jpg"));
 }
 
 QCoro::Task<int> measuredSeconds(QString path) {
@@ -121,16 +143,26 @@ QCoro::Task<void> VideoHelper::pickAndSaveMedia(bool) {
         const Picked picked{*chosen, suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix,
                             info.fileName(), info.completeBaseName()};
 
-        std::optional<Imported> imported;
-        if (videoExtensions.contains(picked.extension)) {
-            auto importing = importVideo(picked);
-            imported = co_await std::move(importing);
-        } else if (audioExtensions.contains(picked.extension)) {
-            auto importing = importAudio(picked);
-            imported = co_await std::move(importing);
-        } else {
+        const bool isVideo = videoExtensions.contains(picked.extension);
+        if (!isVideo && !audioExtensions.contains(picked.extension)) {
             showMessage(QStringLiteral("Unsupported media format selected."));
             co_return;
+        }
+        // A pipe or a device would hold the import (and every later one) waiting for ever; a
+        // file that is gone fails in the import's own steps.
+        if (info.exists() && !info.isFile()) {
+            Log::line(QStringLiteral("Not a regular file: ") + picked.path);
+            showMessage(QStringLiteral("Only regular files can be imported."));
+            co_return;
+        }
+
+        std::optional<Imported> imported;
+        if (isVideo) {
+            auto importing = importVideo(picked);
+            imported = co_await std::move(importing);
+        } else {
+            auto importing = importAudio(picked);
+            imported = co_await std::move(importing);
         }
         if (!imported)
             co_return;
@@ -141,6 +173,8 @@ QCoro::Task<void> VideoHelper::pickAndSaveMedia(bool) {
         const QString contentUrl = imported->contentId
                                        ? QStringLiteral("server/") + *imported->contentId
                                        : QStringLiteral("local/") + imported->path;
+        // A player still open (started while this import ran) leaves first, keeping its place.
+        NavigationManager::instance().popScreen();
         PlayerLaunch::push(picked.title, imported->path, contentUrl, imported->contentId, 0);
     } catch (...) {
         logFailure(QStringLiteral("Error during media selection: "));
@@ -173,7 +207,12 @@ QCoro::Task<std::optional<VideoHelper::Imported>> VideoHelper::importVideo(Picke
         // Large files: the copy runs on a worker so the window keeps drawing.
         auto copying = Background::run(
             [source = picked.path, folder] { return ImportCopy::into(source, folder); });
-        imported.path = co_await std::move(copying);
+        const ImportCopy::Placement placed = co_await std::move(copying);
+        imported.path = placed.path;
+        if (!placed.reused) {
+            auto committing = LibraryFileCommit::commit(placed.path, folder, picked.fileName);
+            imported.path = co_await std::move(committing);
+        }
         auto thumbnailing = generateThumbnail(imported.path, folder);
         imported.thumbnail = (co_await std::move(thumbnailing)).value_or(QString());
     } catch (...) {
@@ -229,8 +268,8 @@ QCoro::Task<std::optional<VideoHelper::Imported>> VideoHelper::importAudio(Picke
         auto downloadingVideo = _downloadVideo(reply.presigned_download_url, folder, fileName);
         Imported imported;
         imported.path = co_await std::move(downloadingVideo);
-        if (!reply.thumbnail_url.isEmpty()) {
-            auto downloadingImage = _downloadImage(reply.thumbnail_url, folder);
+        if (!reply.thumbnail_url.isEmpty() && !imported.path.isEmpty()) {
+            auto downloadingImage = _downloadImage(reply.thumbnail_url, folder, imported.path);
             imported.thumbnail = co_await std::move(downloadingImage);
         }
         dialog.close();
@@ -251,11 +290,12 @@ QCoro::Task<std::optional<VideoHelper::Imported>> VideoHelper::importAudio(Picke
 
 QCoro::Task<std::optional<QString>> VideoHelper::generateThumbnail(QString videoPath,
                                                                    QString outputFolder) {
+    QString staged;
     try {
-        const QString output =
-            QDir(outputFolder)
-                .filePath(
-                    QStringLiteral("thumbnail_%1.jpg").arg(QDateTime::currentMSecsSinceEpoch()));
+        const QString name =
+            QStringLiteral("thumbnail_%1.jpg").arg(QDateTime::currentMSecsSinceEpoch());
+        // FFmpeg writes over its output: it writes a file of this import's own, committed after.
+        staged = LibraryFileCommit::stage(outputFolder, QStringLiteral(".jpg"));
         const QStringList arguments{QStringLiteral("-y"),
                                     QStringLiteral("-i"),
                                     videoPath,
@@ -263,16 +303,22 @@ QCoro::Task<std::optional<QString>> VideoHelper::generateThumbnail(QString video
                                     QStringLiteral("00:00:01"),
                                     QStringLiteral("-vframes"),
                                     QStringLiteral("1"),
-                                    output};
+                                    staged};
         auto running = ChildProcess::run(FfmpegExecutable::path(), arguments);
         const ChildProcess::Outcome outcome = co_await std::move(running);
         if (outcome.exitCode != 0) {
+            QFile::remove(staged);
             Log::line(QStringLiteral("Error in FFmpeg command: ") + outcome.standardError);
             co_return std::nullopt;
         }
+        auto committing =
+            LibraryFileCommit::commit(std::exchange(staged, QString()), outputFolder, name);
+        const QString output = co_await std::move(committing);
         Log::line(QStringLiteral("Thumbnail generated at ") + output);
         co_return output;
     } catch (...) {
+        if (!staged.isEmpty())
+            QFile::remove(staged);
         logFailure(QStringLiteral("Error generating thumbnail: "));
         co_return std::nullopt;
     }
@@ -290,11 +336,11 @@ QCoro::Task<QString> VideoHelper::_downloadVideo(QString url, QString folder, QS
     co_return co_await std::move(running);
 }
 
-QCoro::Task<QString> VideoHelper::_downloadImage(QString url, QString folder) {
-    auto running = download(
-        url, folder, LocalFileName::fromUrl(url, QStringLiteral("thumbnail.jpg")),
-        {QStringLiteral("Invalid image URL: "), QStringLiteral("Image downloaded successfully to "),
-         QStringLiteral("Failed to download image. Status Code: "),
-         QStringLiteral("Error downloading image: ")});
+QCoro::Task<QString> VideoHelper::_downloadImage(QString url, QString folder, QString mediaPath) {
+    auto running = download(url, folder, thumbnailNameFor(mediaPath, url),
+                            {QStringLiteral("Invalid image URL: "),
+                             QStringLiteral("Image downloaded successfully to "),
+                             QStringLiteral("Failed to download image. Status Code: "),
+                             QStringLiteral("Error downloading image: ")});
     co_return co_await std::move(running);
 }

@@ -20,12 +20,13 @@ public:
     // Every outcome is shown to the user; never throws. `isDark` is accepted and not used.
     QCoro::Task<void> pickAndSaveMedia(bool isDark);
 
-    // The JPEG that FFmpeg made of the frame at one second, or nothing.
+    // The JPEG that FFmpeg made of the frame at one second, under a free name, or nothing.
     static QCoro::Task<std::optional<QString>> generateThumbnail(QString videoPath,
                                                                  QString outputFolder);
-    // The file written, or "" on any failure.
+    // The file written, or "" on any failure. Each takes a free name when it is written, never
+    // replacing a file; a thumbnail is named after its media.
     static QCoro::Task<QString> _downloadVideo(QString url, QString folder, QString fileName);
-    static QCoro::Task<QString> _downloadImage(QString url, QString folder);
+    static QCoro::Task<QString> _downloadImage(QString url, QString folder, QString mediaPath);
 
 private:
     struct Picked {

@@ -7,8 +7,10 @@
 #include "DirectoryHelper.h"
 #include "DownloadSpeed.h"
 #include "FileDownload.h"
+#include "LibraryFileCommit.h"
 #include "Log.h"
 #include "MyHttpOverrides.h"
+#include "NavigationManager.h"
 #include "PlayerLaunch.h"
 #include "PreferencesStore.h"
 #include "SanitizeFileName.h"
@@ -20,15 +22,18 @@
 #include "VideoBloc.h"
 #include "YoutubeFileName.h"
 #include "YoutubeLink.h"
-#include "YoutubeSavePath.h"
 #include "YtbLinkCubit.h"
 
 #include <QCoroNetworkReply>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
 #include <cmath>
+#include <qcoro/qcorotask.h>
+#include <utility>
 
 // g++ 12 destroys a lambda that is built inside a co_await expression twice, so every awaited
 // task is built into a local first.
@@ -55,6 +60,16 @@ QUrl webUrl(const QString& text) {
     return url;
 }
 
+// A file of the download's own, removed when the download ends before it is committed (a
+// commit moves it away first).
+struct StagedFile {
+    QString path;
+    ~StagedFile() {
+        if (!path.isEmpty())
+            QFile::remove(path);
+    }
+};
+
 HistoryRecord recordOf(const QString& repaired, const QString& safe, qint64 duration,
                        const QString& path, const QString& thumbnail, const QString& videoId,
                        const QString& link, const QString& contentId) {
@@ -70,6 +85,96 @@ HistoryRecord recordOf(const QString& repaired, const QString& safe, qint64 dura
                          {QStringLiteral("original_file_format"), QStringLiteral("mp4")},
                          {QStringLiteral("watch_time"), 0},
                          {QStringLiteral("last_seen"), QDateTime::currentMSecsSinceEpoch()}};
+}
+
+// The work of each step: functions of their inputs only, so they may finish after the view is
+// gone. They log as they go; what the user sees is left to the step that applies their outcome.
+
+QCoro::Task<StratoUploadResponse> requestVideo(QString link, QString email, QString key) {
+    auto requesting = StratoAPI().uploadYouTubeVideo(link, email, key);
+    const StratoUploadResponse reply = co_await std::move(requesting);
+    Log::line(QStringLiteral("Strato API Response: ") + reply.message);
+    Log::line(QStringLiteral("Download Link: ") + reply.download);
+    Log::line(QStringLiteral("File Name: ") + reply.file_name);
+    Log::line(QStringLiteral("Content ID: ") + reply.content_id);
+    Log::line(QStringLiteral("Thumbnail URL: ") + reply.thumbnail_url);
+    Log::line(QStringLiteral("Duration (seconds): ") +
+              QString::number(reply.content_duration_seconds));
+    co_return reply;
+}
+
+QCoro::Task<QString> applicationFolder(QString saveName) {
+    auto locating = DirectoryHelper::getKorvaneDirectory();
+    const QString folder = co_await std::move(locating);
+    // The name is taken when the finished file is moved in (a numbered one when this name is
+    // taken by then); this is the name it gets when free.
+    Log::line(QStringLiteral("Saving video to formatted path: ") +
+              QDir::cleanPath(QDir(folder).filePath(saveName)));
+    co_return folder;
+}
+
+// The length the server states, or nothing when it states none.
+QCoro::Task<std::optional<qint64>> totalSize(QString url) {
+    QNetworkRequest request(webUrl(url));
+    const std::unique_ptr<QNetworkReply, DeleteLater> reply(
+        MyHttpOverrides::manager().head(request));
+    if (!reply->isFinished())
+        co_await reply.get();
+    if (reply->error() != QNetworkReply::NoError)
+        throw AppError(reply->errorString());
+    if (!reply->hasRawHeader("content-length"))
+        co_return std::nullopt;
+    bool valid = false;
+    const qint64 total = reply->rawHeader("content-length").trimmed().toLongLong(&valid);
+    if (!valid)
+        throw AppError(QStringLiteral("Invalid content-length: ") +
+                       QString::fromLatin1(reply->rawHeader("content-length")));
+    co_return total;
+}
+
+} // namespace
+
+struct YoutubeVideoDownloaderState::Download {
+    QString link;
+    QString videoId;
+    StratoUploadResponse reply;
+    QString repaired;
+    QString safe;
+    QString saveName;
+};
+
+struct YoutubeVideoDownloaderState::Transferred {
+    enum class Outcome { Saved, Cancelled, Failed };
+    Outcome outcome = Outcome::Failed;
+    QString path;
+    QString error;
+};
+
+namespace {
+
+// Streams the video into a file of its own and commits it under a free name.
+QCoro::Task<YoutubeVideoDownloaderState::Transferred>
+transferInto(QString url, QString folder, QString saveName, std::shared_ptr<CancelToken> token,
+             FileDownload::Progress progress) {
+    using Transferred = YoutubeVideoDownloaderState::Transferred;
+    try {
+        StagedFile staged{LibraryFileCommit::stage(folder, QString())};
+        FileDownload transfer(webUrl(url), staged.path);
+        transfer.setCancelToken(token);
+        transfer.setProgressHandler(std::move(progress));
+        auto transferring = transfer.run([](int status) { return status / 100 == 2; });
+        const int status = co_await std::move(transferring);
+        if (status / 100 != 2)
+            throw AppError(QStringLiteral("HTTP status %1").arg(status));
+        auto committing =
+            LibraryFileCommit::commit(std::exchange(staged.path, QString()), folder, saveName);
+        const QString saved = co_await std::move(committing);
+        co_return Transferred{Transferred::Outcome::Saved, saved, QString()};
+    } catch (const TransferCancelled&) {
+        co_return Transferred{Transferred::Outcome::Cancelled, QString(), QString()};
+    } catch (...) {
+        co_return Transferred{Transferred::Outcome::Failed, QString(), describeCurrentError()};
+    }
 }
 
 } // namespace
@@ -134,8 +239,7 @@ void YoutubeVideoDownloaderState::setProgress(double progress) {
     emit changed();
 }
 
-QCoro::Task<void> YoutubeVideoDownloaderState::_downloadYouTubeVideo(QString link) {
-    const QPointer<YoutubeVideoDownloaderState> self(this);
+void YoutubeVideoDownloaderState::_downloadYouTubeVideo(QString link) {
     const auto token = std::make_shared<CancelToken>();
     _cancelToken = token;
     _progress = 0;
@@ -143,33 +247,24 @@ QCoro::Task<void> YoutubeVideoDownloaderState::_downloadYouTubeVideo(QString lin
     _sampledBytes = 0;
     _totalBytes = 0;
     setDownloading(true);
-    auto running = downloadSteps(link, token);
-    co_await std::move(running);
-    if (!self)
-        co_return;
-    if (isCurrent(token)) {
-        stopSpeedTimer();
-        _cancelToken = std::make_shared<CancelToken>();
-    }
-    emit downloadFinished();
-}
-
-QCoro::Task<void> YoutubeVideoDownloaderState::downloadSteps(QString link,
-                                                             std::shared_ptr<CancelToken> token) {
-    const QPointer<YoutubeVideoDownloaderState> self(this);
-
     const std::optional<QString> email =
         PreferencesStore::instance().getString(QStringLiteral("email"));
-    auto readingKey = AccountKeyStore::read();
-    const StoredKey storedKey = co_await std::move(readingKey);
-    if (!self)
-        co_return;
+    QCoro::connect(AccountKeyStore::read(), this, [this, link, token, email](StoredKey storedKey) {
+        withCredentials(link, token, email, storedKey);
+    });
+}
+
+void YoutubeVideoDownloaderState::withCredentials(const QString& link,
+                                                  const std::shared_ptr<CancelToken>& token,
+                                                  const std::optional<QString>& email,
+                                                  const StoredKey& storedKey) {
     const std::optional<QString> key =
         storedKey.place == KeyPlace::None ? std::nullopt : std::optional<QString>(storedKey.key);
     if (!email || !key) {
         showError(QStringLiteral("Authentication details missing."));
         setDownloading(false);
-        co_return;
+        finish(token);
+        return;
     }
     QString videoId;
     try {
@@ -178,141 +273,137 @@ QCoro::Task<void> YoutubeVideoDownloaderState::downloadSteps(QString link,
         Log::line(QStringLiteral("Error extracting video ID: ") + describeCurrentError());
         showError(QStringLiteral("Invalid YouTube URL."));
         setDownloading(false);
-        co_return;
+        finish(token);
+        return;
+    }
+    QCoro::connect(attempt(requestVideo(link, *email, *key)), this,
+                   [this, token, link, videoId](Attempt<StratoUploadResponse> reply) {
+                       withReply(token, link, videoId, reply);
+                   });
+}
+
+void YoutubeVideoDownloaderState::withReply(const std::shared_ptr<CancelToken>& token,
+                                            const QString& link, const QString& videoId,
+                                            const Attempt<StratoUploadResponse>& reply) {
+    if (reply.failed()) {
+        failDownload(token, reply.error);
+        return;
+    }
+    Download download{link,         videoId,
+                      *reply.value, YoutubeFileName::repair(reply.value->file_name),
+                      QString(),    QString()};
+    download.safe = YoutubeFileName::safeName(download.repaired);
+    download.saveName = YoutubeFileName::saveName(download.safe);
+    QCoro::connect(
+        attempt(applicationFolder(download.saveName)), this,
+        [this, token, download](Attempt<QString> folder) { withFolder(token, download, folder); });
+}
+
+void YoutubeVideoDownloaderState::withFolder(const std::shared_ptr<CancelToken>& token,
+                                             const Download& download,
+                                             const Attempt<QString>& folder) {
+    // Without a folder the size is still asked; the download ends once it is known.
+    if (folder.failed()) {
+        Log::line(QStringLiteral("Error during download process: ") + folder.error);
+        Log::line(QStringLiteral("Stack Trace: ") + folder.stackTrace);
+    }
+    QCoro::connect(attempt(totalSize(download.reply.download)), this,
+                   [this, token, download, folder](Attempt<std::optional<qint64>> size) {
+                       withSize(token, download, folder, size);
+                   });
+}
+
+void YoutubeVideoDownloaderState::withSize(const std::shared_ptr<CancelToken>& token,
+                                           const Download& download, const Attempt<QString>& folder,
+                                           const Attempt<std::optional<qint64>>& size) {
+    if (size.failed()) {
+        Log::line(QStringLiteral("Could not retrieve file size: ") + size.error);
+    } else if (!*size.value) {
+        Log::line(QStringLiteral("Total file size: Unknown"));
+    } else {
+        _totalBytes = **size.value;
+        Log::line(QStringLiteral("Total file size: ") +
+                  DecimalText::fixed(static_cast<double>(_totalBytes) / bytesPerMegabyte, 2) +
+                  QStringLiteral(" MB"));
+    }
+    if (folder.failed()) {
+        failDownload(token, folder.error);
+        return;
     }
 
-    try {
-        auto requesting = StratoAPI().uploadYouTubeVideo(link, *email, *key);
-        const StratoUploadResponse reply = co_await std::move(requesting);
-        Log::line(QStringLiteral("Strato API Response: ") + reply.message);
-        Log::line(QStringLiteral("Download Link: ") + reply.download);
-        Log::line(QStringLiteral("File Name: ") + reply.file_name);
-        Log::line(QStringLiteral("Content ID: ") + reply.content_id);
-        Log::line(QStringLiteral("Thumbnail URL: ") + reply.thumbnail_url);
-        Log::line(QStringLiteral("Duration (seconds): ") +
-                  QString::number(reply.content_duration_seconds));
-        if (!self)
-            co_return;
-        const QString repaired = YoutubeFileName::repair(reply.file_name);
-        const QString safe = YoutubeFileName::safeName(repaired);
-        const QString saveName = YoutubeFileName::saveName(safe);
+    _sampleTime.start();
+    startSpeedTimer();
+    // Progress comes while the transfer runs, so it is passed on only while this state exists.
+    FileDownload::Progress progress = [self = QPointer(this), token](qint64 received,
+                                                                     qint64 total) {
+        if (self && self->isCurrent(token))
+            self->onProgress(received, total);
+    };
+    QCoro::connect(transferInto(download.reply.download, *folder.value, download.saveName, token,
+                                std::move(progress)),
+                   this, [this, token, download](Transferred transferred) {
+                       withTransfer(token, download, transferred);
+                   });
+}
 
-        QString savePath;
-        std::exception_ptr folderFailure;
-        try {
-            auto locating = DirectoryHelper::getKorvaneDirectory();
-            const QString folder = co_await std::move(locating);
-            auto choosing = YoutubeSavePath::choose(folder, saveName, videoId);
-            savePath = co_await std::move(choosing);
-            Log::line(QStringLiteral("Saving video to formatted path: ") + savePath);
-        } catch (...) {
-            Log::line(QStringLiteral("Error during download process: ") + describeCurrentError());
-            Log::line(QStringLiteral("Stack Trace: ") + currentStackTrace());
-            folderFailure = std::current_exception();
-        }
-        if (!self)
-            co_return;
-
-        auto querying = queryTotalSize(reply.download);
-        co_await std::move(querying);
-        if (!self)
-            co_return;
-        if (folderFailure)
-            std::rethrow_exception(folderFailure);
-
-        _sampleTime.start();
-        startSpeedTimer();
-        try {
-            FileDownload transfer(webUrl(reply.download), savePath);
-            transfer.setCancelToken(token);
-            transfer.setProgressHandler([self, token](qint64 received, qint64 total) {
-                if (self && self->isCurrent(token))
-                    self->onProgress(received, total);
-            });
-            auto transferring = transfer.run([](int status) { return status / 100 == 2; });
-            const int status = co_await std::move(transferring);
-            if (status / 100 != 2)
-                throw AppError(QStringLiteral("HTTP status %1").arg(status));
-        } catch (const TransferCancelled&) {
-            if (!self)
-                co_return;
+void YoutubeVideoDownloaderState::withTransfer(const std::shared_ptr<CancelToken>& token,
+                                               const Download& download,
+                                               const Transferred& transferred) {
+    if (transferred.outcome != Transferred::Outcome::Saved) {
+        if (transferred.outcome == Transferred::Outcome::Cancelled) {
             Log::line(QStringLiteral("Download canceled"));
             SnackBarHelper::instance().showCustomSnackBar(QStringLiteral("info"),
                                                           QStringLiteral("Download canceled."));
-            if (isCurrent(token)) {
-                stopSpeedTimer();
-                _downloading = false;
-                setProgress(0);
-            }
-            co_return;
-        } catch (...) {
-            if (!self)
-                co_return;
+        } else {
             Log::line(QStringLiteral("Download transfer failed (HTTP client error): ") +
-                      describeCurrentError());
+                      transferred.error);
             showError(QStringLiteral("Error downloading video."));
-            if (isCurrent(token)) {
-                stopSpeedTimer();
-                _downloading = false;
-                setProgress(0);
-            }
-            co_return;
         }
-        if (!self)
-            co_return;
-
-        stopSpeedTimer();
-        _downloading = false;
-        setProgress(1);
-        Log::line(QStringLiteral("Download completed: ") + savePath);
-        Log::line(QStringLiteral("Total bytes received: ") +
-                  DecimalText::plain(static_cast<double>(_receivedBytes) / bytesPerMegabyte) +
-                  QStringLiteral(" MB"));
-        VideoBloc::instance().add(
-            AddVideo{recordOf(repaired, safe, reply.content_duration_seconds, savePath,
-                              reply.thumbnail_url, videoId, link, reply.content_id)});
-        linkEdited(QString());
-        PlayerLaunch::push(repaired, savePath, link, reply.content_id, 0);
-    } catch (...) {
-        if (!self)
-            co_return;
-        Log::line(QStringLiteral("Error during download process: ") + describeCurrentError());
-        showError(QStringLiteral("Error downloading video."));
         if (isCurrent(token)) {
             stopSpeedTimer();
-            setDownloading(false);
+            _downloading = false;
+            setProgress(0);
         }
+        finish(token);
+        return;
     }
+
+    const QString& savePath = transferred.path;
+    stopSpeedTimer();
+    _downloading = false;
+    setProgress(1);
+    Log::line(QStringLiteral("Download completed: ") + savePath);
+    Log::line(QStringLiteral("Total bytes received: ") +
+              DecimalText::plain(static_cast<double>(_receivedBytes) / bytesPerMegabyte) +
+              QStringLiteral(" MB"));
+    const StratoUploadResponse& reply = download.reply;
+    VideoBloc::instance().add(AddVideo{
+        recordOf(download.repaired, download.safe, reply.content_duration_seconds, savePath,
+                 reply.thumbnail_url, download.videoId, download.link, reply.content_id)});
+    linkEdited(QString());
+    // A player opened while the download ran leaves first, keeping its place.
+    NavigationManager::instance().popScreen();
+    PlayerLaunch::push(download.repaired, savePath, download.link, reply.content_id, 0);
+    finish(token);
 }
 
-QCoro::Task<void> YoutubeVideoDownloaderState::queryTotalSize(QString url) {
-    const QPointer<YoutubeVideoDownloaderState> self(this);
-    try {
-        QNetworkRequest request(webUrl(url));
-        const std::unique_ptr<QNetworkReply, DeleteLater> reply(
-            MyHttpOverrides::manager().head(request));
-        if (!reply->isFinished())
-            co_await reply.get();
-        if (reply->error() != QNetworkReply::NoError)
-            throw AppError(reply->errorString());
-        if (!self)
-            co_return;
-        if (!reply->hasRawHeader("content-length")) {
-            Log::line(QStringLiteral("Total file size: Unknown"));
-            co_return;
-        }
-        bool valid = false;
-        const qint64 total = reply->rawHeader("content-length").trimmed().toLongLong(&valid);
-        if (!valid)
-            throw AppError(QStringLiteral("Invalid content-length: ") +
-                           QString::fromLatin1(reply->rawHeader("content-length")));
-        _totalBytes = total;
-        Log::line(QStringLiteral("Total file size: ") +
-                  DecimalText::fixed(static_cast<double>(total) / bytesPerMegabyte, 2) +
-                  QStringLiteral(" MB"));
-    } catch (...) {
-        Log::line(QStringLiteral("Could not retrieve file size: ") + describeCurrentError());
+void YoutubeVideoDownloaderState::failDownload(const std::shared_ptr<CancelToken>& token,
+                                               const QString& error) {
+    Log::line(QStringLiteral("Error during download process: ") + error);
+    showError(QStringLiteral("Error downloading video."));
+    if (isCurrent(token)) {
+        stopSpeedTimer();
+        setDownloading(false);
     }
+    finish(token);
+}
+
+void YoutubeVideoDownloaderState::finish(const std::shared_ptr<CancelToken>& token) {
+    if (isCurrent(token)) {
+        stopSpeedTimer();
+        _cancelToken = std::make_shared<CancelToken>();
+    }
+    emit downloadFinished();
 }
 
 void YoutubeVideoDownloaderState::onProgress(qint64 received, qint64 total) {

@@ -1,14 +1,18 @@
 #pragma once
 
+#include "Attempt.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <memory>
-#include <qcoro/qcorotask.h>
+#include <optional>
 
 class CancelToken;
+struct StoredKey;
+struct StratoUploadResponse;
 
 // The state of the YouTube link field on the home tab: validation of the link, the download with
 // its progress, speed and cancellation, the record and the player push. One per view; destroying
@@ -43,6 +47,11 @@ public:
     QString speedText() const;
     double speed() const { return _speed; }
 
+    // What one download knows once the service answered, and how its transfer ended; defined
+    // with the download's steps, which alone use them.
+    struct Download;
+    struct Transferred;
+
 signals:
     void linkChanged();
     void changed();
@@ -50,10 +59,23 @@ signals:
     void downloadFinished();
 
 private:
-    QCoro::Task<void> _downloadYouTubeVideo(QString link);
-    // Every step up to the player push; leaves the view alone once it is gone.
-    QCoro::Task<void> downloadSteps(QString link, std::shared_ptr<CancelToken> token);
-    QCoro::Task<void> queryTotalSize(QString url);
+    // The download's steps. Each wait is work that does not touch this state; its outcome is
+    // applied by the next step only while the state exists.
+    void _downloadYouTubeVideo(QString link);
+    void withCredentials(const QString& link, const std::shared_ptr<CancelToken>& token,
+                         const std::optional<QString>& email, const StoredKey& storedKey);
+    void withReply(const std::shared_ptr<CancelToken>& token, const QString& link,
+                   const QString& videoId, const Attempt<StratoUploadResponse>& reply);
+    void withFolder(const std::shared_ptr<CancelToken>& token, const Download& download,
+                    const Attempt<QString>& folder);
+    void withSize(const std::shared_ptr<CancelToken>& token, const Download& download,
+                  const Attempt<QString>& folder, const Attempt<std::optional<qint64>>& size);
+    void withTransfer(const std::shared_ptr<CancelToken>& token, const Download& download,
+                      const Transferred& transferred);
+    // The general failure: the service, the file name, the folder.
+    void failDownload(const std::shared_ptr<CancelToken>& token, const QString& error);
+    void finish(const std::shared_ptr<CancelToken>& token);
+
     void onProgress(qint64 received, qint64 total);
     void sampleSpeed();
     void setDownloading(bool downloading);

@@ -8,6 +8,7 @@ list(APPEND VELO_SOURCES
     media/FfmpegExecutable.cpp media/FfmpegExecutable.h
     media/FreeFileName.cpp media/FreeFileName.h
     media/ImportCopy.cpp media/ImportCopy.h
+    media/LibraryFileCommit.cpp media/LibraryFileCommit.h
     media/LocalFileName.cpp media/LocalFileName.h
     media/MediaImport.cpp media/MediaImport.h
     media/PlayerLaunch.cpp media/PlayerLaunch.h
@@ -16,7 +17,6 @@ list(APPEND VELO_SOURCES
     media/WaitingDialog.cpp media/WaitingDialog.h
     media/YoutubeFileName.cpp media/YoutubeFileName.h
     media/YoutubeLink.cpp media/YoutubeLink.h
-    media/YoutubeSavePath.cpp media/YoutubeSavePath.h
     media/YoutubeVideoDownloaderState.cpp media/YoutubeVideoDownloaderState.h
 )
 

@@ -249,13 +249,18 @@ private slots:
         QTRY_VERIFY(list);
         QTRY_VERIFY(list->property("contentHeight").toReal() > list->height());
         QVERIFY(!_state->scrollbarVisible());
+        // Every change of the thumb is kept: on a loaded machine it may show and hide again
+        // before the test looks.
+        QList<bool> thumbShown;
+        connect(_state, &SubtitleDialogState::scrollbarVisibleChanged, this,
+                [&] { thumbShown.append(_state->scrollbarVisible()); });
         const QPoint centre =
             list->mapToScene(QPointF(list->width() / 2, list->height() / 2)).toPoint();
         QTest::mousePress(&_view, Qt::LeftButton, {}, centre);
         for (int step = 1; step <= 6; ++step)
             QTest::mouseMove(&_view, centre - QPoint(0, 20 * step), 20);
         QTest::mouseRelease(&_view, Qt::LeftButton, {}, centre - QPoint(0, 120));
-        QTRY_VERIFY(_state->scrollbarVisible());
+        QTRY_VERIFY(thumbShown.contains(true));
         QTRY_VERIFY(!_state->scrollbarVisible());
         _view.resize(1000, 800);
     }

@@ -18,7 +18,7 @@
 #include <QVariantMap>
 
 // A temporary home with a fake media service and a record of what the user was shown: snack bar
-// texts, waiting dialog titles and the screens pushed.
+// texts, waiting dialog titles, the screens pushed and the order of pushes and pops.
 class ImportFixture {
 public:
     ImportFixture() {
@@ -30,9 +30,13 @@ public:
             if (WaitingDialog::instance().isOpen())
                 waitingTitles << WaitingDialog::instance().title();
         });
-        QObject::connect(
-            &NavigationManager::instance(), &NavigationManager::pushRequested, &_context,
-            [this](const QUrl&, const QVariantMap& properties) { pushed << properties; });
+        QObject::connect(&NavigationManager::instance(), &NavigationManager::pushRequested,
+                         &_context, [this](const QUrl&, const QVariantMap& properties) {
+                             pushed << properties;
+                             navigation << QStringLiteral("push");
+                         });
+        QObject::connect(&NavigationManager::instance(), &NavigationManager::popRequested,
+                         &_context, [this] { navigation << QStringLiteral("pop"); });
     }
 
     // The history database is closed before its folder goes.
@@ -69,6 +73,7 @@ public:
     QStringList messages;
     QStringList waitingTitles;
     QList<QVariantMap> pushed;
+    QStringList navigation;
 
 private:
     QObject _context;

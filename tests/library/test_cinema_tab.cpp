@@ -235,6 +235,23 @@ private slots:
                                   QStringLiteral("Garden party")}));
     }
 
+    // The card offers the entry seen most recently, whatever the search shows.
+    void continueWatchingIgnoresTheSearch() {
+        addRows({entry("Garden party", "/m/g.mp4"), entry("Holiday in Rome", "/m/h.mp4")});
+        QVERIFY(openTab());
+        QTRY_COMPARE(rowCount(), 2);
+        click(item("searchField"));
+        type(QStringLiteral("garden"));
+        QTRY_COMPARE(rowTitles(), QStringList{QStringLiteral("Garden party")});
+        QCOMPARE(item("continueWatchingTitle")->property("text").toString(),
+                 QStringLiteral("Holiday in Rome"));
+
+        QSignalSpy pushes(&NavigationManager::instance(), &NavigationManager::pushRequested);
+        click(item("continueWatchingPlay"));
+        QTRY_COMPARE(pushes.size(), 1);
+        QCOMPARE(pushes.first().at(1).toMap().value("path").toString(), QStringLiteral("/m/h.mp4"));
+    }
+
     void deletesAtOnceAndTheQueryFollowsTheLibrary() {
         const QString media = _home->appFolder() + "/h.mp4";
         QVERIFY(QDir().mkpath(_home->appFolder()));
@@ -385,14 +402,27 @@ private slots:
         QTRY_COMPARE(rowCount(), 40);
         QVERIFY(!state()->scrollbarVisible());
         QQuickItem* view = list();
+        // The rows are laid out over several frames: the drag starts once the page is taller
+        // than the drag, so its outcome does not depend on how fast the machine draws.
+        QTRY_VERIFY_WITH_TIMEOUT(view->property("contentHeight").toDouble() > view->height() + 600,
+                                 10000);
+        QTRY_VERIFY(!view->property("moving").toBool());
+        // Every change of the thumb is kept: a loaded machine may take longer than the hide
+        // period between two steps of the drag, which must not fail the test.
+        QList<bool> thumbShown;
+        connect(state(), &CinemaTabState::scrollbarVisibleChanged, this,
+                [&] { thumbShown.append(state()->scrollbarVisible()); });
+        // The page starts above 0 (the header lies before the first row): the drag is measured
+        // from where the page was.
+        const double before = view->property("contentY").toDouble();
         const QPoint start =
             view->mapToScene(QPointF(view->width() / 2, view->height() - 20)).toPoint();
         QTest::mousePress(_window, Qt::LeftButton, {}, start);
         for (int step = 1; step <= 10; ++step)
             QTest::mouseMove(_window, start - QPoint(0, step * 30), 10);
         QTest::mouseRelease(_window, Qt::LeftButton, {}, start - QPoint(0, 300));
-        QVERIFY(view->property("contentY").toDouble() > 0);
-        QVERIFY(state()->scrollbarVisible());
+        QTRY_VERIFY(view->property("contentY").toDouble() > before);
+        QVERIFY(thumbShown.contains(true));
         // The hide period (2 s) scaled down by ten.
         QTRY_VERIFY_WITH_TIMEOUT(!state()->scrollbarVisible(), 5000);
     }

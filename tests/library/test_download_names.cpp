@@ -1,6 +1,7 @@
 #include "AppError.h"
 #include "DownloadSpeed.h"
 #include "FreeFileName.h"
+#include "LibraryFileCommit.h"
 #include "LocalFileName.h"
 #include "ValidationRules.h"
 #include "YoutubeFileName.h"
@@ -36,12 +37,48 @@ private slots:
                                                   << "clip.mp4";
         QTest::newRow("percent text kept literal") << "..%2F..%2Fx"
                                                    << "..%2F..%2Fx";
+        QTest::newRow("device name") << "con.mp4"
+                                     << "_con.mp4";
+        QTest::newRow("device name in capitals") << "NUL"
+                                                 << "_NUL";
+        QTest::newRow("numbered device, two extensions") << "Com1.tar.gz"
+                                                         << "_Com1.tar.gz";
+        QTest::newRow("printer port") << "dir/lpt9.jpg"
+                                      << "_lpt9.jpg";
+        QTest::newRow("device name before blanks") << "aux .mp4"
+                                                   << "_aux .mp4";
+        QTest::newRow("longer name starting like a device") << "console.mp4"
+                                                            << "console.mp4";
+        QTest::newRow("port without number") << "com.mp4"
+                                             << "com.mp4";
     }
 
     void serviceNamesStayInsideTheFolder() {
         QFETCH(QString, name);
         QFETCH(QString, expected);
         QCOMPARE(LocalFileName::from(name, "fallback"), expected);
+    }
+
+    void programNamesAreNeverTaken_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("program");
+        QTest::newRow("database") << "video_history.db" << true;
+        QTest::newRow("database journal, other case") << "Video_History.DB-journal" << true;
+        QTest::newRow("write-ahead log") << "video_history.db-wal" << true;
+        QTest::newRow("shared memory") << "video_history.db-shm" << true;
+        QTest::newRow("captions folder") << "CAPTIONS" << true;
+        QTest::newRow("preferences") << "preferences.db" << true;
+        QTest::newRow("staged file") << ".incoming-AbC123" << true;
+        QTest::newRow("download in progress") << ".download-xyz" << true;
+        QTest::newRow("caption job folder") << "caption_job_q1w2e3" << true;
+        QTest::newRow("media") << "video_history.mp4" << false;
+        QTest::newRow("numbered database name") << "video_history (2).db" << false;
+    }
+
+    void programNamesAreNeverTaken() {
+        QFETCH(QString, name);
+        QFETCH(bool, program);
+        QCOMPARE(LibraryFileCommit::isProgramName(name), program);
     }
 
     void urlNamesAreDecodedThenMadeSafe_data() {

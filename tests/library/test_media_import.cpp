@@ -1,4 +1,6 @@
+#include "ImportCopy.h"
 #include "ImportFixture.h"
+#include "MediaImport.h"
 #include "VideoHelper.h"
 #include "player/MediaClips.h"
 #include "player/PlayerTestSupport.h"
@@ -7,7 +9,12 @@
 
 #include <QImage>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QtTest>
+#include <csignal>
+#include <qcoro/qcorotimer.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -105,6 +112,8 @@ private slots:
         QVERIFY(!row.value("content_id").isValid());
 
         QCOMPARE(f.pushed.size(), 1);
+        // An open player leaves (keeping its place) before the new one opens.
+        QCOMPARE(f.navigation, (QStringList{"pop", "push"}));
         QCOMPARE(f.pushed[0], (QVariantMap{{"title", "Holiday CLIP"},
                                            {"path", copy},
                                            {"contentUrl", "local/" + copy},
@@ -133,6 +142,99 @@ private slots:
         QCOMPARE(f.pushed.value(2).value("path").toString(), reused);
         QTRY_COMPARE_WITH_TIMEOUT(rowAt(reused)->value("watch_time").toInt(), 0, 30000);
         QCOMPARE(f.appFiles().filter(".mp4"), (QStringList{"clip (2).mp4", "clip.mp4"}));
+    }
+
+    void reimportingAVideoRemovesTheThumbnailItsRowNoLongerUses() {
+        ImportFixture& f = *_fixture;
+        const QString picked = f.home.path() + "/a/clip.mp4";
+        ImportFixture::writeFile(picked, contentOf(_clips.clip(2)));
+        const QString copy = f.home.appFolder() + "/clip.mp4";
+        importPicked(picked);
+        QTRY_VERIFY_WITH_TIMEOUT(rowAt(copy).has_value(), 30000);
+        const QString first = rowAt(copy)->value("thumbnail").toString();
+        QVERIFY(QFile::exists(first));
+
+        importPicked(picked);
+        QTRY_VERIFY_WITH_TIMEOUT(rowAt(copy)->value("thumbnail").toString() != first, 30000);
+        const QString second = rowAt(copy)->value("thumbnail").toString();
+        QVERIFY(QFile::exists(second));
+        QTRY_VERIFY_WITH_TIMEOUT(!QFile::exists(first), 30000);
+        QCOMPARE(f.appFiles(), (QStringList{"clip.mp4", QFileInfo(second).fileName()}));
+    }
+
+    void notRegularFilesAreRefusedBeforeAnyStep_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("folder") << "folder";
+    }
+
+    void notRegularFilesAreRefusedBeforeAnyStep() {
+        QFETCH(QString, kind);
+        ImportFixture& f = *_fixture;
+        const QString picked = f.home.path() + "/picked.mp4";
+        if (kind == "pipe")
+            QCOMPARE(::mkfifo(QFile::encodeName(picked).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkpath(picked));
+
+        StdoutCapture capture;
+        importPicked(picked);
+        QTRY_COMPARE(f.messages, QStringList{"Only regular files can be imported."});
+        QCOMPARE(linesStartingWith(capture.lines(), "Not a regular file: " + picked).size(), 1);
+        QCOMPARE(f.waitingTitles, QStringList());
+        QCOMPARE(f.pushed.size(), 0);
+        QVERIFY(!QFileInfo(f.home.appFolder()).isDir() || f.appFiles().isEmpty());
+    }
+
+    // The file system refuses the copy part-way (a file size limit stands for a full disk).
+    void anInterruptedCopyLeavesNothingBehind() {
+        ImportFixture& f = *_fixture;
+        QVERIFY(QDir().mkpath(f.home.appFolder()));
+        QByteArray content(3 * 1024 * 1024, Qt::Uninitialized);
+        for (qsizetype i = 0; i < content.size(); ++i)
+            content[i] = char(i * 7 % 251);
+        const QString picked = ImportFixture::writeFile(f.home.path() + "/big.mp4", content);
+
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit previous{};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        rlimit limited = previous;
+        limited.rlim_cur = 1024 * 1024;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        bool failed = false;
+        try {
+            ImportCopy::into(picked, f.home.appFolder());
+        } catch (const AppError&) {
+            failed = true;
+        }
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+
+        QVERIFY(failed);
+        QCOMPARE(f.appFiles(), QStringList());
+    }
+
+    void aSecondPressBeforeTheDialogImportsNothingMore() {
+        ImportFixture& f = *_fixture;
+        int picks = 0;
+        MediaImport::instance().setPathProvider([&picks]() -> QCoro::Task<std::optional<QString>> {
+            ++picks;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+            co_return std::nullopt;
+        });
+        QSignalSpy finished(&MediaImport::instance(), &MediaImport::importFinished);
+        MediaImport::instance().pickAndSaveMedia(false);
+        MediaImport::instance().pickAndSaveMedia(false);
+        QVERIFY(finished.wait(10000));
+        QTest::qWait(200);
+        QCOMPARE(picks, 1);
+        QCOMPARE(f.messages, QStringList{"No media selected."});
+
+        // Once that import ended, a press imports again.
+        MediaImport::instance().pickAndSaveMedia(false);
+        QTRY_COMPARE(finished.size(), 2);
+        QCOMPARE(picks, 2);
+        MediaImport::instance().setPathProvider({});
     }
 
     void videoWithoutFfmpegIsRecordedWithoutThumbnail() {
@@ -222,10 +324,11 @@ private slots:
         importPicked(audio);
 
         const QString video = f.home.appFolder() + "/song.mp4";
-        const QString cover = f.home.appFolder() + "/cover.jpg";
+        // The picture is named after its media, not after the address it came from.
+        const QString cover = f.home.appFolder() + "/song.jpg";
         QCOMPARE(contentOf(video), contentOf(_clips.clip(2)));
         QCOMPARE(contentOf(cover), QByteArray(5000, 'j'));
-        QCOMPARE(f.appFiles(), (QStringList{"cover.jpg", "song.mp4"}));
+        QCOMPARE(f.appFiles(), (QStringList{"song.jpg", "song.mp4"}));
         QCOMPARE(f.waitingTitles, (QStringList{"Preparing audio...", "Almost done..."}));
         QVERIFY(!WaitingDialog::instance().isOpen());
         QCOMPARE(f.messages, QStringList());
@@ -258,6 +361,67 @@ private slots:
                                                  {"contentUrl", "server/c-77"},
                                                  {"contentId", "c-77"},
                                                  {"startPosition", qint64(0)}}));
+    }
+
+    // The service names the converted file after the picked one, so it may name a file of another
+    // entry; its thumbnail address may end in any name, the library database's included.
+    void convertedAudioNeverReplacesAnotherFile() {
+        ImportFixture& f = *_fixture;
+        ImportFixture::storeCredentials();
+        auto& database = VideoHistoryDatabaseHelper::instance();
+        const QString mine = ImportFixture::writeFile(f.home.appFolder() + "/song.mp4", "mine");
+        awaitTask(database.insertVideo(
+            HistoryRecord{{"title", "song"}, {"path", mine}, {"thumbnail", ""}, {"isVideo", 1}}));
+        awaitTask(database.updateVideoWatchTime(mine, 50));
+        awaitTask(database.updateFileHash(mine, "h-1"));
+        f.service.setReply("/v1/convert",
+                           FakeReply::json(200, conversionReply(f.url("/files/converted.bin"),
+                                                                f.url("/t/video_history.db"))));
+        f.service.setReply("/files/converted.bin", FakeReply::text(200, "video/mp4", "converted"));
+        f.service.setReply("/t/video_history.db",
+                           FakeReply::text(200, "image/jpeg", QByteArray(5000, 'j')));
+
+        // Two files of one name from two folders.
+        const QString firstAudio = ImportFixture::writeFile(f.home.path() + "/a/track.mp3", "a");
+        const QString secondAudio = ImportFixture::writeFile(f.home.path() + "/b/track.mp3", "b");
+        importPicked(firstAudio);
+        importPicked(secondAudio);
+
+        const QString first = f.home.appFolder() + "/song (2).mp4";
+        const QString second = f.home.appFolder() + "/song (3).mp4";
+        QCOMPARE(f.pushed.value(0).value("path").toString(), first);
+        QCOMPARE(f.pushed.value(1).value("path").toString(), second);
+        QCOMPARE(contentOf(mine), QByteArray("mine"));
+        QCOMPARE(contentOf(first), QByteArray("converted"));
+        QCOMPARE(f.appFiles(), (QStringList{"song (2).jpg", "song (2).mp4", "song (3).jpg",
+                                            "song (3).mp4", "song.mp4"}));
+        QTRY_VERIFY_WITH_TIMEOUT(rowAt(second).has_value(), 30000);
+        QCOMPARE(rowAt(first)->value("thumbnail").toString(), f.home.appFolder() + "/song (2).jpg");
+        QCOMPARE(rowAt(second)->value("thumbnail").toString(),
+                 f.home.appFolder() + "/song (3).jpg");
+        const HistoryRecord kept = *rowAt(mine);
+        QCOMPARE(kept.value("watch_time").toInt(), 50);
+        QCOMPARE(kept.value("file_hash").toString(), QString("h-1"));
+        // The database is still the library's.
+        QCOMPARE(allRows().size(), 3);
+    }
+
+    // A row whose file went missing still owns its name.
+    void aNameHeldByALibraryRowIsNotTaken() {
+        ImportFixture& f = *_fixture;
+        const QString missing = f.home.appFolder() + "/clip.mp4";
+        QVERIFY(QDir().mkpath(f.home.appFolder()));
+        awaitTask(VideoHistoryDatabaseHelper::instance().insertVideo(
+            HistoryRecord{{"title", "clip"}, {"path", missing}, {"isVideo", 1}}));
+        awaitTask(VideoHistoryDatabaseHelper::instance().updateVideoWatchTime(missing, 30));
+        const QString picked = f.home.path() + "/clip.mp4";
+        ImportFixture::writeFile(picked, contentOf(_clips.clip(2)));
+        importPicked(picked);
+        const QString renamed = f.home.appFolder() + "/clip (2).mp4";
+        QCOMPARE(f.pushed.value(0).value("path").toString(), renamed);
+        QVERIFY(!QFile::exists(missing));
+        QTRY_VERIFY_WITH_TIMEOUT(rowAt(renamed).has_value(), 30000);
+        QCOMPARE(rowAt(missing)->value("watch_time").toInt(), 30);
     }
 
     void audioWithoutThumbnailIsRecordedWithoutOne() {

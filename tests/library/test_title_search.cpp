@@ -83,6 +83,18 @@ private slots:
         QCOMPARE(search.search(QString()).size(), 5);
     }
 
+    // A list this long is matched in slices on several threads; the last slice counts too.
+    void aLargeLibraryIsSearchedToItsLastTitle() {
+        QStringList titles;
+        for (int i = 0; i < 3 * 2048 + 1; ++i)
+            titles.append(QStringLiteral("Clip %1").arg(i));
+        titles.last() = QStringLiteral("Wedding");
+        const TitleSearch search(library(titles));
+        const QList<TitleSearch::Match> found = search.matches(QStringLiteral("wedding"));
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().index, titles.size() - 1);
+    }
+
     void longQueryIgnoresEmptyWords() {
         // Trailing blanks make no empty word that would match every title.
         const QString query = QStringLiteral("   holiday pictures from the seaside trip   ");

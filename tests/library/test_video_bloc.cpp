@@ -153,6 +153,34 @@ private slots:
         QCOMPARE(send(UpdateVideo{media("none.mp4"), 5}).last(), "loaded [a.mp4, b.mp4]");
     }
 
+    // Libraries written before pictures had names of their own may share one between entries.
+    void aSharedThumbnailStaysUntilItsLastEntryGoes() {
+        const QString shared = media("cover.jpg");
+        touch(shared);
+        touch(media("a.mp4"));
+        touch(media("b.mp4"));
+        insert(record("a.mp4", shared));
+        insert(record("b.mp4", shared));
+        QCOMPARE(send(DeleteVideo{media("a.mp4")}).last(), "loaded [b.mp4]");
+        QVERIFY(QFile::exists(shared));
+        QCOMPARE(send(DeleteVideo{media("b.mp4")}).last(), "loaded []");
+        QVERIFY(!QFile::exists(shared));
+    }
+
+    // A re-imported file's row gets a new picture; the old one goes unless another row shows it.
+    void aReplacedRowLeavesNoUnusedThumbnail() {
+        touch(media("old.jpg"));
+        touch(media("kept.jpg"));
+        insert(record("a.mp4", media("old.jpg")));
+        insert(record("b.mp4", media("kept.jpg")));
+        QCOMPARE(send(AddVideo{record("a.mp4", media("new.jpg"))}).last(), "loaded [a.mp4, b.mp4]");
+        QVERIFY(!QFile::exists(media("old.jpg")));
+        // Still shown by b.mp4, then by a.mp4 itself.
+        send(AddVideo{record("a.mp4", media("kept.jpg"))});
+        send(AddVideo{record("a.mp4", media("kept.jpg"))});
+        QVERIFY(QFile::exists(media("kept.jpg")));
+    }
+
     void deletesEntriesWithTheirFiles_data() {
         QTest::addColumn<bool>("mediaPresent");
         QTest::addColumn<QString>("thumbnail"); // "file", "folder", a URL or ""
@@ -207,7 +235,8 @@ private slots:
         touch(_home->path() + "/cover.jpg");
         const QString climbing = _home->appFolder() + "/../../../cover.jpg";
         QVERIFY(QFile::link(outside, media("link.mp4")));
-        insert(record("x.mp4", climbing));
+        // The picture is the deleted row's alone (a shared one is kept anyway).
+        insert(record("x.mp4"));
         HistoryRecord elsewhere = record("x.mp4", climbing);
         elsewhere.set("path", outside);
         insert(elsewhere);

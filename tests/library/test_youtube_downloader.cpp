@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
@@ -148,6 +149,14 @@ private slots:
             QVERIFY2(speedLine.match(line).hasMatch(), qPrintable(line));
         QVERIFY(
             QRegularExpression("^\\d+\\.\\d\\d (KB|MB)/s$").match(state.speedText()).hasMatch());
+        // Each sample is the bytes of its periods divided by their count (at least one) and by
+        // 1024: the samples add up to at most the file's size in KB, whatever the pace.
+        double sampledKilobytes = 0;
+        for (const QString& line : speeds)
+            sampledKilobytes += QStringView(line).mid(16).split(u' ').first().toDouble();
+        QVERIFY2(sampledKilobytes <= 32 * 1024 + 0.01 * speeds.size(),
+                 qPrintable(QString::number(sampledKilobytes)));
+        QVERIFY(sampledKilobytes > 0);
 
         QTRY_VERIFY_WITH_TIMEOUT(rowAt(path).has_value(), 30000);
         HistoryRecord row = *rowAt(path);
@@ -164,6 +173,8 @@ private slots:
             {"watch_time", "0"}};
         for (const auto& [key, value] : expectedValues)
             QCOMPARE(row.value(key).toString(), value);
+        // A player opened meanwhile leaves (keeping its place) before the new one opens.
+        QCOMPARE(f.navigation, (QStringList{"pop", "push"}));
         QCOMPARE(f.pushed.value(0), (QVariantMap{{"title", QString("Mus\u00e9e")},
                                                  {"path", path},
                                                  {"contentUrl", shortLink},
@@ -340,9 +351,53 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(rowAt(second).has_value(), 30000);
         QCOMPARE(rowAt(first)->value("videoId").toString(), QString("one"));
 
-        // The first video again keeps its path.
-        QCOMPARE(download("https://youtu.be/one", "/files/v.mp4", QString("\u89c6\u9891")), first);
-        QCOMPARE(f.appFiles(), (QStringList{"__ (2).mp4", "__.mp4"}));
+        // The first video again never replaces the earlier download: it takes a free name too.
+        QCOMPARE(download("https://youtu.be/one", "/files/v.mp4", QString("\u89c6\u9891")),
+                 f.home.appFolder() + "/__ (3).mp4");
+        QCOMPARE(f.appFiles(), (QStringList{"__ (2).mp4", "__ (3).mp4", "__.mp4"}));
+        QTRY_COMPARE_WITH_TIMEOUT(recordedVideos(), 3, 30000);
+    }
+
+    void aFileOutsideTheLibraryKeepsItsName() {
+        ImportFixture& f = *_fixture;
+        const QString users = ImportFixture::writeFile(f.home.appFolder() + "/clip.mp4", "mine");
+        f.service.setReply("/v1/download",
+                           FakeReply::json(200, serviceReply(f.url("/files/v.mp4"), "clip")));
+        f.service.setReply("/files/v.mp4", FakeReply::text(200, "video/mp4", "video"));
+        YoutubeVideoDownloaderState state;
+        downloadLink(state, shortLink);
+        const QString saved = f.home.appFolder() + "/clip (2).mp4";
+        QCOMPARE(f.pushed.value(0).value("path").toString(), saved);
+        QFile file(users);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), QByteArray("mine"));
+        QTRY_VERIFY_WITH_TIMEOUT(rowAt(saved).has_value(), 30000);
+        QVERIFY(!rowAt(users));
+    }
+
+    void aViewDestroyedMidTransferLeavesNothing() {
+        ImportFixture& f = *_fixture;
+        const QString source = sparseFile(f.home.path() + "/source.bin", 512 * mebibyte);
+        f.service.setReply("/v1/download",
+                           FakeReply::json(200, serviceReply(f.url("/files/v.mp4"), "clip")));
+        f.service.setReply("/files/v.mp4", pacedFile(source));
+        auto* state = new YoutubeVideoDownloaderState;
+        QPointer<YoutubeVideoDownloaderState> watched(state);
+        connect(state, &YoutubeVideoDownloaderState::changed, state, [state] {
+            if (state->progress() > 0)
+                state->deleteLater();
+        });
+        state->linkEdited(shortLink);
+        state->download();
+        QTRY_VERIFY_WITH_TIMEOUT(!watched, 60000);
+
+        // The transfer ends, its partial file goes, and nothing is shown, recorded or opened.
+        QTRY_COMPARE_WITH_TIMEOUT(f.appFiles(), QStringList(), 30000);
+        QTest::qWait(100);
+        QCOMPARE(f.appFiles(), QStringList());
+        QCOMPARE(f.messages, QStringList());
+        QCOMPARE(f.pushed.size(), 0);
+        QCOMPARE(recordedVideos(), 0);
     }
 
 private:

@@ -254,9 +254,20 @@ private slots:
     void scrollbarHidesAfterTheLastScroll() {
         SettingsTabState state(nullptr);
         QSignalSpy changes(&state, &SettingsTabState::scrollbarVisibleChanged);
-        state.showScrollbar();
-        QVERIFY(state.scrollbarVisible());
-        QTest::qWait(Timing::current().scrollbarHide / 2);
+        // A loaded machine may oversleep half the hide period; the first scroll is then tried
+        // again, so only a timely second scroll is judged.
+        for (int attempt = 0;; ++attempt) {
+            QVERIFY(attempt < 50);
+            QTRY_VERIFY(!state.scrollbarVisible());
+            changes.clear();
+            QElapsedTimer sinceFirstScroll;
+            sinceFirstScroll.start();
+            state.showScrollbar();
+            QVERIFY(state.scrollbarVisible());
+            QTest::qWait(Timing::current().scrollbarHide / 2);
+            if (sinceFirstScroll.elapsed() < Timing::current().scrollbarHide - 10)
+                break;
+        }
         QVERIFY(state.scrollbarVisible());
         QElapsedTimer sinceLastScroll;
         sinceLastScroll.start();

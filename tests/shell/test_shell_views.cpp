@@ -10,6 +10,7 @@
 #include "Timing.h"
 #include "ViewsAhead.h"
 #include "WindowIcon.h"
+#include "YtbLinkCubit.h"
 #include "support/TempHome.h"
 
 #include <QPointer>
@@ -398,6 +399,13 @@ private slots:
         QTRY_VERIFY(item("downloadButton"));
         QCOMPARE(field->findChild<QQuickItem*>("fieldError")->property("text").toString(),
                  QString());
+
+        // Enter starts the download of a valid link, as the button does.
+        QTest::keyClick(_window, Qt::Key_Return);
+        QTRY_COMPARE(YtbLinkCubit::instance().state(), QStringLiteral("https://youtu.be/abc"));
+        QTRY_VERIFY(shown.size() >= 2);
+        QCOMPARE(shown.last().value(0).toString(),
+                 QStringLiteral("Authentication details missing."));
     }
 };
 

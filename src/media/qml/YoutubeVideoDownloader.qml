@@ -66,6 +66,15 @@ Column {
         }
     }
 
+    // Enter in the field starts a valid link's download, as the button does.
+    Connections {
+        target: field.input
+        function onAccepted() {
+            if (downloaderState.buttonVisible && !downloaderState.downloading)
+                downloader.startDownload()
+        }
+    }
+
     function startDownload() {
         field.input.focus = false
         downloaderState.download()
