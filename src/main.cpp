@@ -55,9 +55,16 @@ int main(int argc, char* argv[]) {
     const QStringList files =
         ExternalFiles::pathsFromArguments(QGuiApplication::arguments(), QDir::currentPath());
     SingleInstance singleInstance;
-    if (singleInstance.handOver(files))
+    switch (singleInstance.start(files)) {
+    case SingleInstance::Start::Run:
+        break;
+    case SingleInstance::Start::HandedOver:
         return 0;
-    singleInstance.listen();
+    case SingleInstance::Start::Unanswered:
+        std::fprintf(stderr, "Velo is already running but does not answer; nothing was opened. "
+                             "Close the running Velo, or wait until it responds, and try again.\n");
+        return 1;
+    }
     QObject::connect(&singleInstance, &SingleInstance::filesReceived, &ExternalFiles::instance(),
                      &ExternalFiles::openHandedOver);
     ExternalFiles::instance().open(files);
