@@ -1,6 +1,8 @@
+#include "AccountKeyStore.h"
 #include "ExternalFiles.h"
 #include "HomeFrameProbe.h"
 #include "MyHttpOverrides.h"
+#include "PreferencesStore.h"
 #include "QmlModule.h"
 #include "SingleInstance.h"
 #include "StartupView.h"
@@ -90,6 +92,10 @@ int main(int argc, char* argv[]) {
     // The application-wide stores are QML singletons, created on their first lookup; the root
     // view Main.qml is the application frame.
     QmlModule::prepare(engine);
+    // A key an earlier version left in plain text goes into the keychain now, not at the next
+    // save of the account card.
+    if (PreferencesStore::instance().isReady())
+        QCoro::connect(AccountKeyStore::moveIntoKeychain(), &app, [](const KeyChange&) {});
     StartupView::load(engine);
     if (engine.rootObjects().isEmpty())
         return 1;

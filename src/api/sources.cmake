@@ -12,6 +12,7 @@ list(APPEND VELO_SOURCES
     api/JsonReading.cpp api/JsonReading.h
     api/KeepAlive.cpp api/KeepAlive.h
     api/KeychainJob.cpp api/KeychainJob.h
+    api/KeychainService.cpp api/KeychainService.h
     api/LanguageSupportApi.cpp api/LanguageSupportApi.h
     api/MultipartBody.cpp api/MultipartBody.h
     api/MyHttpOverrides.cpp api/MyHttpOverrides.h
