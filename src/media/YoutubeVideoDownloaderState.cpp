@@ -12,6 +12,8 @@
 #include "PlayerLaunch.h"
 #include "PreferencesStore.h"
 #include "SanitizeFileName.h"
+#include "ServiceAddress.h"
+#include "ServiceCredentials.h"
 #include "SnackBarHelper.h"
 #include "StackTrace.h"
 #include "StratoAPI.h"
@@ -45,14 +47,13 @@ void showError(const QString& text) {
     SnackBarHelper::instance().showCustomSnackBar(QStringLiteral("error"), text);
 }
 
-// Only web addresses are fetched: a service answer never makes the program read a local file.
+// Only https (or this machine): a service answer never makes the program read a local file or
+// fetch in clear from elsewhere.
 QUrl webUrl(const QString& text) {
-    const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    const std::optional<QUrl> url = ServiceAddress::parse(text);
+    if (!url)
         throw AppError(QStringLiteral("Invalid download URL: ") + text);
-    return url;
+    return *url;
 }
 
 HistoryRecord recordOf(const QString& repaired, const QString& safe, qint64 duration,
@@ -184,11 +185,13 @@ QCoro::Task<void> YoutubeVideoDownloaderState::downloadSteps(QString link,
     try {
         auto requesting = StratoAPI().uploadYouTubeVideo(link, *email, *key);
         const StratoUploadResponse reply = co_await std::move(requesting);
-        Log::line(QStringLiteral("Strato API Response: ") + reply.message);
-        Log::line(QStringLiteral("Download Link: ") + reply.download);
-        Log::line(QStringLiteral("File Name: ") + reply.file_name);
-        Log::line(QStringLiteral("Content ID: ") + reply.content_id);
-        Log::line(QStringLiteral("Thumbnail URL: ") + reply.thumbnail_url);
+        // The service may echo the request, key included, in any member of its answer.
+        const ServiceCredentials credentials{*key, *email};
+        Log::line(credentials.redact(QStringLiteral("Strato API Response: ") + reply.message));
+        Log::line(credentials.redact(QStringLiteral("Download Link: ") + reply.download));
+        Log::line(credentials.redact(QStringLiteral("File Name: ") + reply.file_name));
+        Log::line(credentials.redact(QStringLiteral("Content ID: ") + reply.content_id));
+        Log::line(credentials.redact(QStringLiteral("Thumbnail URL: ") + reply.thumbnail_url));
         Log::line(QStringLiteral("Duration (seconds): ") +
                   QString::number(reply.content_duration_seconds));
         if (!self)
@@ -204,7 +207,8 @@ QCoro::Task<void> YoutubeVideoDownloaderState::downloadSteps(QString link,
             const QString folder = co_await std::move(locating);
             auto choosing = YoutubeSavePath::choose(folder, saveName, videoId);
             savePath = co_await std::move(choosing);
-            Log::line(QStringLiteral("Saving video to formatted path: ") + savePath);
+            Log::line(
+                credentials.redact(QStringLiteral("Saving video to formatted path: ") + savePath));
         } catch (...) {
             Log::line(QStringLiteral("Error during download process: ") + describeCurrentError());
             Log::line(QStringLiteral("Stack Trace: ") + currentStackTrace());
@@ -264,7 +268,7 @@ QCoro::Task<void> YoutubeVideoDownloaderState::downloadSteps(QString link,
         stopSpeedTimer();
         _downloading = false;
         setProgress(1);
-        Log::line(QStringLiteral("Download completed: ") + savePath);
+        Log::line(credentials.redact(QStringLiteral("Download completed: ") + savePath));
         Log::line(QStringLiteral("Total bytes received: ") +
                   DecimalText::plain(static_cast<double>(_receivedBytes) / bytesPerMegabyte) +
                   QStringLiteral(" MB"));
