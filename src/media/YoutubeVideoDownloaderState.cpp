@@ -49,10 +49,10 @@ void showError(const QString& text) {
 
 // Only https (or this machine): a service answer never makes the program read a local file or
 // fetch in clear from elsewhere.
-QUrl webUrl(const QString& text) {
+QUrl webUrl(const QString& text, const ServiceCredentials& credentials) {
     const std::optional<QUrl> url = ServiceAddress::parse(text);
     if (!url)
-        throw AppError(QStringLiteral("Invalid download URL: ") + text);
+        throw AppError(QStringLiteral("Invalid download URL: ") + credentials.redact(text));
     return *url;
 }
 
@@ -217,7 +217,7 @@ QCoro::Task<void> YoutubeVideoDownloaderState::downloadSteps(QString link,
         if (!self)
             co_return;
 
-        auto querying = queryTotalSize(reply.download);
+        auto querying = queryTotalSize(reply.download, credentials);
         co_await std::move(querying);
         if (!self)
             co_return;
@@ -227,7 +227,7 @@ QCoro::Task<void> YoutubeVideoDownloaderState::downloadSteps(QString link,
         _sampleTime.start();
         startSpeedTimer();
         try {
-            FileDownload transfer(webUrl(reply.download), savePath);
+            FileDownload transfer(webUrl(reply.download, credentials), savePath);
             transfer.setCancelToken(token);
             transfer.setProgressHandler([self, token](qint64 received, qint64 total) {
                 if (self && self->isCurrent(token))
@@ -289,10 +289,11 @@ QCoro::Task<void> YoutubeVideoDownloaderState::downloadSteps(QString link,
     }
 }
 
-QCoro::Task<void> YoutubeVideoDownloaderState::queryTotalSize(QString url) {
+QCoro::Task<void> YoutubeVideoDownloaderState::queryTotalSize(QString url,
+                                                              ServiceCredentials credentials) {
     const QPointer<YoutubeVideoDownloaderState> self(this);
     try {
-        QNetworkRequest request(webUrl(url));
+        QNetworkRequest request(webUrl(url, credentials));
         const std::unique_ptr<QNetworkReply, DeleteLater> reply(
             MyHttpOverrides::manager().head(request));
         if (!reply->isFinished())

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ServiceCredentials.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QString>
@@ -53,7 +55,7 @@ private:
     QCoro::Task<void> _downloadYouTubeVideo(QString link);
     // Every step up to the player push; leaves the view alone once it is gone.
     QCoro::Task<void> downloadSteps(QString link, std::shared_ptr<CancelToken> token);
-    QCoro::Task<void> queryTotalSize(QString url);
+    QCoro::Task<void> queryTotalSize(QString url, ServiceCredentials credentials);
     void onProgress(qint64 received, qint64 total);
     void sampleSpeed();
     void setDownloading(bool downloading);

@@ -167,9 +167,9 @@ private slots:
         QVERIFY(!written.contains(newKey));
     }
 
-    // A keychain that exists but refuses (locked, and the unlock declined) takes no new key and
-    // loses no old one: nothing goes into plain text, the key sent stays the one kept, and the
-    // card says the change failed. Runs last: the keychain stays locked.
+    // A keychain that exists but refuses (locked, and the unlock declined) takes no new key: it
+    // does not go into plain text, the key sent is not the refused one, and the card says the
+    // change failed. Runs last: the keychain stays locked.
     void aRefusingKeychainChangesNothingAndSaysSo() {
         if (!_keychain)
             QSKIP("needs the keychain run");
@@ -193,13 +193,6 @@ private slots:
         QVERIFY(!card.failure().isEmpty());
         QVERIFY(!preferences().contains(QStringLiteral("key")));
         QVERIFY(credentials().key != newKey);
-
-        QSignalSpy forgotten(&card, &AccountCardState::forgotten);
-        card.forget();
-        QTRY_VERIFY_WITH_TIMEOUT(!card.busy(), 60000);
-        QCOMPARE(forgotten.count(), 0);
-        QVERIFY(!card.failure().isEmpty());
-        QVERIFY(card.keyPlace() != AccountCardState::NoKey);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "ServiceFixture.h"
 #include "SnackBarHelper.h"
 #include "StratoAPI.h"
+#include "Timing.h"
 #include "UploadAPI.h"
 #include "VideoHelper.h"
 #include "VideoHistoryDatabaseHelper.h"
@@ -279,13 +280,17 @@ private slots:
         const QString audio = writeFile(fixture.home.path() + "/song.mp3", 9);
         VideoHelper helper([audio]() -> QCoro::Task<std::optional<QString>> { co_return audio; });
 
+        // Short snack bars, so this case's message is not queued behind the previous case's.
+        Timing::setScale(100);
+        QTRY_VERIFY(!SnackBarHelper::instance().showing());
         StdoutCapture capture;
         QSignalSpy shown(&SnackBarHelper::instance(), &SnackBarHelper::shown);
         runTask(helper.pickAndSaveMedia(false));
+        Timing::setScale(1.0);
         QCOMPARE(fixture.service.requestsTo("/v1/convert").size(), 1);
         const QString logged = capture.text();
         QVERIFY2(!revealsKey(logged), qPrintable(logged));
-        QCOMPARE(shown.size(), 1);
+        QTRY_COMPARE(shown.size(), 1);
         const QString message = shown.first().first().toString();
         QVERIFY2(!revealsKey(message), qPrintable(message));
     }
