@@ -1,6 +1,8 @@
+#include "AccountKeyStore.h"
 #include "ExternalFiles.h"
 #include "HomeFrameProbe.h"
 #include "MyHttpOverrides.h"
+#include "PreferencesStore.h"
 #include "QmlModule.h"
 #include "SingleInstance.h"
 #include "StartupView.h"
@@ -55,9 +57,16 @@ int main(int argc, char* argv[]) {
     const QStringList files =
         ExternalFiles::pathsFromArguments(QGuiApplication::arguments(), QDir::currentPath());
     SingleInstance singleInstance;
-    if (singleInstance.handOver(files))
+    switch (singleInstance.start(files)) {
+    case SingleInstance::Start::Run:
+        break;
+    case SingleInstance::Start::HandedOver:
         return 0;
-    singleInstance.listen();
+    case SingleInstance::Start::Unanswered:
+        std::fprintf(stderr, "Velo is already running but does not answer; nothing was opened. "
+                             "Close the running Velo, or wait until it responds, and try again.\n");
+        return 1;
+    }
     QObject::connect(&singleInstance, &SingleInstance::filesReceived, &ExternalFiles::instance(),
                      &ExternalFiles::openHandedOver);
     ExternalFiles::instance().open(files);
@@ -83,6 +92,10 @@ int main(int argc, char* argv[]) {
     // The application-wide stores are QML singletons, created on their first lookup; the root
     // view Main.qml is the application frame.
     QmlModule::prepare(engine);
+    // A key an earlier version left in plain text goes into the keychain now, not at the next
+    // save of the account card.
+    if (PreferencesStore::instance().isReady())
+        QCoro::connect(AccountKeyStore::moveIntoKeychain(), &app, [](const KeyChange&) {});
     StartupView::load(engine);
     if (engine.rootObjects().isEmpty())
         return 1;

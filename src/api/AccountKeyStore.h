@@ -4,7 +4,7 @@
 #include <QString>
 
 // Where the account key is kept: the operating system's keychain, or, where no keychain service
-// answers, the preferences store's "key" entry (in plain text; the account card says so).
+// exists, the preferences store's "key" entry (in plain text; the account card says so).
 enum class KeyPlace { None, Keychain, SettingsFile };
 
 struct StoredKey {
@@ -12,14 +12,26 @@ struct StoredKey {
     KeyPlace place = KeyPlace::None;
 };
 
+// What a save or a forget left: where a key now lives, and why the change failed, if it did
+// (empty when it succeeded).
+struct KeyChange {
+    KeyPlace place = KeyPlace::None;
+    QString failure;
+};
+
 // The account key of the media service. Every operation waits for the keychain without blocking
-// the event loop; none of them writes the key to the log.
+// the event loop; none of them writes the key to the log. There is never a key in both places.
 class AccountKeyStore {
 public:
     // The keychain entry first, then the "key" entry of the preferences store.
     static QCoro::Task<StoredKey> read();
-    // Into the keychain, removing the plain entry; into the "key" entry when no keychain answers.
-    static QCoro::Task<KeyPlace> save(QString key);
-    // Removes the keychain entry and the "key" entry.
-    static QCoro::Task<void> forget();
+    // Into the keychain, removing the plain entry; into the "key" entry only when there is no
+    // keychain service at all. A keychain that refuses (locked, access denied) changes nothing.
+    static QCoro::Task<KeyChange> save(QString key);
+    // Removes the keychain entry and the "key" entry; a keychain that refuses leaves its entry,
+    // and the change names the failure.
+    static QCoro::Task<KeyChange> forget();
+    // A "key" entry left in plain text (an earlier version, or written by hand) moves into a
+    // working keychain; start-up calls it once.
+    static QCoro::Task<KeyChange> moveIntoKeychain();
 };

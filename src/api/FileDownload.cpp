@@ -58,6 +58,8 @@ QCoro::Task<int> FileDownload::run(StatusRule accepted) {
 
     if (_cancelled)
         throw TransferCancelled(_token->reason());
+    if (!_sizeFailure.isEmpty())
+        throw TransportError(_sizeFailure);
     if (!_writeFailure.isEmpty())
         throw FileWriteError(_writeFailure);
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -87,7 +89,7 @@ QCoro::Task<int> FileDownload::run(StatusRule accepted) {
 void FileDownload::receive() {
     if (!_reply)
         return;
-    if (_statusRejected || !_writeFailure.isEmpty()) {
+    if (_statusRejected || !_writeFailure.isEmpty() || !_sizeFailure.isEmpty()) {
         _reply->readAll();
         return;
     }
@@ -105,6 +107,13 @@ void FileDownload::receive() {
     }
     while (_reply->bytesAvailable() > 0) {
         const QByteArray chunk = _reply->read(readBufferBytes);
+        if (_maxBytes >= 0 && _written + chunk.size() > _maxBytes) {
+            _sizeFailure =
+                QStringLiteral("%1 is larger than %2 bytes").arg(_url.toString()).arg(_maxBytes);
+            _file.reset();
+            abortLater();
+            return;
+        }
         _written += chunk.size();
         if (_file->write(chunk) != chunk.size()) {
             abortWith(_file->errorString());

@@ -30,6 +30,8 @@ public:
     void setProgressHandler(Progress progress) { _progress = std::move(progress); }
     // A token that cancels the transfer; one cancelled already stops it before it starts.
     void setCancelToken(std::shared_ptr<CancelToken> token) { _token = std::move(token); }
+    // A body longer than this ends the transfer with TransportError; no limit by default.
+    void setMaxBytes(qint64 maxBytes) { _maxBytes = maxBytes; }
 
     // Yields the HTTP status. The file is written only when `accepted` holds for the status.
     // Throws TransferCancelled, TransportError (connection, a transfer cut short) or
@@ -37,6 +39,8 @@ public:
     QCoro::Task<int> run(StatusRule accepted);
 
     static constexpr qint64 readBufferBytes = 1024 * 1024;
+    // The largest picture the program fetches from the service's addresses.
+    static constexpr qint64 maxThumbnailBytes = 10 * 1024 * 1024;
 
 private:
     void receive();
@@ -55,5 +59,7 @@ private:
     bool _statusRejected = false;
     bool _cancelled = false;
     qint64 _written = 0;
+    qint64 _maxBytes = -1;
+    QString _sizeFailure;
     QString _writeFailure;
 };

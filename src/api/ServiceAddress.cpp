@@ -25,6 +25,13 @@ bool isAllowed(const QUrl& url) {
            (scheme == QLatin1String("http") && isLoopback(url.host()));
 }
 
+std::optional<QUrl> parse(const QString& text) {
+    const QUrl url(text, QUrl::StrictMode);
+    if (!isAllowed(url))
+        return std::nullopt;
+    return url;
+}
+
 void require(const QUrl& url) {
     if (!isAllowed(url))
         throw TransportError(QStringLiteral("Refused to send the account values to ") +

@@ -11,6 +11,7 @@ list(APPEND VELO_SOURCES
     api/JsonReading.cpp api/JsonReading.h
     api/KeepAlive.cpp api/KeepAlive.h
     api/KeychainJob.cpp api/KeychainJob.h
+    api/KeychainService.cpp api/KeychainService.h
     api/MultipartBody.cpp api/MultipartBody.h
     api/MyHttpOverrides.cpp api/MyHttpOverrides.h
     api/ReplyLog.cpp api/ReplyLog.h

@@ -1,10 +1,9 @@
 #include "AudioExtraction.h"
 
 #include "AppError.h"
+#include "FfmpegExecutable.h"
 #include "Log.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <qcoro/qcorosignal.h>
 
 AudioExtraction::AudioExtraction() {
@@ -12,18 +11,6 @@ AudioExtraction::AudioExtraction() {
         if (state == QProcess::NotRunning)
             emit ended();
     });
-}
-
-QString AudioExtraction::ffmpegProgram() {
-    const QString bundled =
-        QString(QStringLiteral("assets") + QDir::separator() + QStringLiteral("ffmpeg.exe"))
-            .replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (QFileInfo(bundled).isFile())
-        return bundled;
-    const QString bundledHere = QStringLiteral("assets/ffmpeg");
-    if (QFileInfo(bundledHere).isFile())
-        return QDir::current().absoluteFilePath(bundledHere);
-    return QStringLiteral("ffmpeg");
 }
 
 QStringList AudioExtraction::arguments(const QString& inputPath, const QString& outputPath) {
@@ -40,7 +27,7 @@ QStringList AudioExtraction::arguments(const QString& inputPath, const QString& 
 }
 
 QCoro::Task<void> AudioExtraction::run(QString inputPath, QString outputPath) {
-    _process.setProgram(ffmpegProgram());
+    _process.setProgram(FfmpegExecutable::path());
     _process.setArguments(arguments(inputPath, outputPath));
     _process.setStandardInputFile(QProcess::nullDevice());
     _process.setStandardOutputFile(QProcess::nullDevice());

@@ -13,8 +13,6 @@ class AudioExtraction : public QObject {
 public:
     AudioExtraction();
 
-    // "assets/ffmpeg.exe", then "assets/ffmpeg" under the working folder, else "ffmpeg" from PATH.
-    static QString ffmpegProgram();
     static QStringList arguments(const QString& inputPath, const QString& outputPath);
 
     // Raises "Error extracting audio to temp file." unless FFmpeg exits with 0; its standard

@@ -4,14 +4,15 @@
 #include "Log.h"
 #include "SqliteTransaction.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSettings>
+#include <sqlite3.h>
 
 namespace {
 
-constexpr int schemaVersion = 1;
 constexpr int textKind = 0;
 constexpr int listKind = 1;
 
@@ -30,10 +31,50 @@ QStringList decodeList(const QString& text) {
     return list;
 }
 
+constexpr QFileDevice::Permissions ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+const char* const companions[] = {"", "-wal", "-shm"};
+
+// The file may hold the account key (where there is no keychain), so only its owner may read it.
+// SQLite gives the -wal and -shm files the mode of the database; files of earlier versions are
+// tightened too.
+QString readableByOwnerOnly(const QString& path) {
+    QFile created(path);
+    if (created.open(QIODevice::WriteOnly | QIODevice::NewOnly, ownerOnly))
+        created.close();
+    for (const char* suffix : companions) {
+        const QString file = path + QLatin1String(suffix);
+        if (QFile::exists(file) && QFile::permissions(file) != ownerOnly &&
+            !QFile::setPermissions(file, ownerOnly))
+            Log::line(QStringLiteral("Could not make the preferences file private: ") + file);
+    }
+    return path;
+}
+
 } // namespace
 
+PreferencesFile::NewerVersion::NewerVersion(qint64 version)
+    : AppError(QStringLiteral("The preferences store was written by a newer version")),
+      _version(version) {}
+
+bool PreferencesFile::isDamage(int sqliteCode) {
+    const int primary = sqliteCode & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+QString PreferencesFile::moveAside(const QString& path) {
+    const QString aside = path + QStringLiteral(".damaged-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    for (const char* suffix : companions) {
+        const QString file = path + QLatin1String(suffix);
+        if (QFile::exists(file) && !QFile::rename(file, aside + QLatin1String(suffix)))
+            throw AppError(QStringLiteral("Could not move the damaged preferences file ") + file +
+                           QStringLiteral(" aside"));
+    }
+    return aside;
+}
+
 PreferencesFile::PreferencesFile(const QString& path, const QString& legacyIniPath)
-    : _connection(path) {
+    : _connection(readableByOwnerOnly(path)) {
     // Committed writes survive the process being killed; only a power cut may lose the latest.
     _connection.execute("PRAGMA journal_mode = WAL");
     _connection.execute("PRAGMA synchronous = NORMAL");
@@ -45,7 +86,7 @@ void PreferencesFile::prepareSchema(const QString& legacyIniPath) {
     auto read = _connection.prepare(QStringLiteral("PRAGMA user_version"));
     const qint64 version = read.step() ? read.column(0).toLongLong() : 0;
     if (version > schemaVersion)
-        throw AppError(QStringLiteral("The preferences store was written by a newer version"));
+        throw NewerVersion(version);
     if (version == schemaVersion)
         return transaction.commit();
     _connection.execute("CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, "
@@ -78,10 +119,18 @@ QHash<QString, QVariant> PreferencesFile::readAll() {
         _connection.prepare(QStringLiteral("SELECT key, kind, value FROM preferences"));
     QHash<QString, QVariant> entries;
     while (statement.step()) {
+        const QString key = statement.column(0).toString();
         const QString value = statement.column(2).toString();
-        entries.insert(statement.column(0).toString(), statement.column(1).toInt() == listKind
-                                                           ? QVariant(decodeList(value))
-                                                           : QVariant(value));
+        try {
+            const int kind = statement.column(1).toInt();
+            if (kind != textKind && kind != listKind)
+                throw AppError(QStringLiteral("Unknown kind %1").arg(kind));
+            entries.insert(key, kind == listKind ? QVariant(decodeList(value)) : QVariant(value));
+        } catch (const AppError& error) {
+            // One bad entry costs that entry, not the user's other choices.
+            Log::line(QStringLiteral("Skipped the unreadable preferences entry ") + key +
+                      QStringLiteral(": ") + error.text());
+        }
     }
     return entries;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppError.h"
 #include "SqliteConnection.h"
 
 #include <QHash>
@@ -11,12 +12,31 @@
 // thread at a time; every method throws SqliteError or AppError.
 class PreferencesFile {
 public:
+    static constexpr qint64 schemaVersion = 1;
+
+    // Raised when the file was written by a newer version of the program.
+    class NewerVersion : public AppError {
+    public:
+        explicit NewerVersion(qint64 version);
+        qint64 version() const { return _version; }
+
+    private:
+        qint64 _version;
+    };
+
     // Opens or creates the file. A new file takes over the entries of the INI file that earlier
     // versions kept at `legacyIniPath`, which is then deleted.
     PreferencesFile(const QString& path, const QString& legacyIniPath);
 
-    // Every entry: a QString or a QStringList per key.
+    // Every entry: a QString or a QStringList per key. A row that cannot be read is left out and
+    // logged.
     QHash<QString, QVariant> readAll();
+
+    // Whether `error` says the file is not a sound SQLite database.
+    static bool isDamage(int sqliteCode);
+    // Moves the file and its -wal and -shm companions aside under a name ending in
+    // ".damaged-<time>" and yields that name; throws AppError when the file cannot be moved.
+    static QString moveAside(const QString& path);
     void put(const QString& key, const QVariant& value);
     void remove(const QString& key);
 

@@ -5,6 +5,7 @@
 #include "DatabaseThread.h"
 #include "Log.h"
 #include "PreferencesFile.h"
+#include "SqliteError.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +28,47 @@ struct PreferencesWriter {
         }
     }
 };
+
+namespace {
+
+struct Opened {
+    QHash<QString, QVariant> values;
+    // Where a damaged file was moved, or empty.
+    QString movedAside;
+};
+
+QHash<QString, QVariant> openFile(PreferencesWriter& writer, const QString& path,
+                                  const QString& legacyPath) {
+    writer.file.reset();
+    writer.file = std::make_unique<PreferencesFile>(path, legacyPath);
+    writer.failed = false;
+    return writer.file->readAll();
+}
+
+// A damaged file is kept for the user under another name, and the program starts afresh.
+Opened openOrSetAside(PreferencesWriter& writer, const QString& path, const QString& legacyPath) {
+    try {
+        return {openFile(writer, path, legacyPath), QString()};
+    } catch (const SqliteError& error) {
+        if (!PreferencesFile::isDamage(error.code()))
+            throw;
+        writer.file.reset();
+        const QString aside = PreferencesFile::moveAside(path);
+        Log::line(QStringLiteral("The preferences store at ") + path +
+                  QStringLiteral(" is damaged (") + QString::fromUtf8(error.what()) +
+                  QStringLiteral("); it was moved to ") + aside);
+        return {openFile(writer, path, legacyPath), aside};
+    }
+}
+
+QString folderMessage(const QString& folder) {
+    return QStringLiteral("Velo cannot open or write its settings folder:\n\n") +
+           QDir::toNativeSeparators(folder) +
+           QStringLiteral("\n\nMake sure this folder exists and that you may write to it, then "
+                          "start Velo again.");
+}
+
+} // namespace
 
 PreferencesStore& PreferencesStore::instance() {
     // Lives until the process ends; pending writes are finished with the application object.
@@ -61,17 +103,33 @@ void PreferencesStore::open() {
     _filePath = directory.filePath(QStringLiteral("preferences.db"));
     const QString legacyPath = directory.filePath(QStringLiteral("preferences.ini"));
     _values.clear();
+    _startNotice.clear();
+    _failureMessage = folderMessage(folder);
     bool ready = false;
     if (!folder.isEmpty() && QDir().mkpath(folder)) {
         auto opening = _thread->run([writer = _writer, path = _filePath, legacyPath] {
-            writer->file.reset();
-            writer->file = std::make_unique<PreferencesFile>(path, legacyPath);
-            writer->failed = false;
-            return writer->file->readAll();
+            return openOrSetAside(*writer, path, legacyPath);
         });
         try {
-            _values = opening.result();
+            const Opened opened = opening.result();
+            _values = opened.values;
+            _failureMessage.clear();
+            if (!opened.movedAside.isEmpty())
+                _startNotice = QStringLiteral("Velo's settings file was damaged. It was kept as ") +
+                               QDir::toNativeSeparators(opened.movedAside) +
+                               QStringLiteral(" and Velo started with default settings.");
             ready = true;
+        } catch (const PreferencesFile::NewerVersion& newer) {
+            Log::line(QStringLiteral("Could not open the preferences store at ") + _filePath +
+                      QStringLiteral(": ") + describeCurrentError());
+            _failureMessage =
+                QStringLiteral("Velo's settings file was written by a newer version of Velo "
+                               "(settings format %1; this version reads format %2 or older):\n\n")
+                    .arg(newer.version())
+                    .arg(PreferencesFile::schemaVersion) +
+                QDir::toNativeSeparators(_filePath) +
+                QStringLiteral("\n\nStart the newer Velo, or move this file away to start with "
+                               "default settings.");
         } catch (...) {
             Log::line(QStringLiteral("Could not open the preferences store at ") + _filePath +
                       QStringLiteral(": ") + describeCurrentError());

@@ -47,6 +47,10 @@ public:
     bool flush();
 
     QString filePath() const;
+    // Why the store could not be opened, as the user is told it; empty once it is ready.
+    QString failureMessage() const { return _failureMessage; }
+    // What the user must hear once about this opening (a damaged file was set aside), or empty.
+    QString startNotice() const { return _startNotice; }
     // Drops the in-memory view and opens the file of the current config folder again; tests use it
     // after pointing HOME at a new folder.
     void reopen();
@@ -64,5 +68,7 @@ private:
     std::shared_ptr<PreferencesWriter> _writer;
     QHash<QString, QVariant> _values;
     QString _filePath;
+    QString _failureMessage;
+    QString _startNotice;
     bool _ready = false;
 };

@@ -4,6 +4,14 @@
 
 #include <sqlite3.h>
 
+namespace {
+
+// Another connection (a second process, a test's own) may hold the write lock for a moment; a
+// write waits this long for it before it fails.
+constexpr int busyTimeoutMs = 10000;
+
+} // namespace
+
 SqliteConnection::SqliteConnection(const QString& path) {
     const int code =
         sqlite3_open_v2(path.toUtf8().constData(), &_connection,
@@ -14,6 +22,7 @@ SqliteConnection::SqliteConnection(const QString& path) {
         throw error;
     }
     sqlite3_extended_result_codes(_connection, 1);
+    sqlite3_busy_timeout(_connection, busyTimeoutMs);
 }
 
 SqliteConnection::~SqliteConnection() {

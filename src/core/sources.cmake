@@ -5,6 +5,7 @@ list(APPEND VELO_SOURCES
     core/AppFolders.cpp core/AppFolders.h
     core/Background.h
     core/DatabaseThread.cpp core/DatabaseThread.h
+    core/FfmpegExecutable.cpp core/FfmpegExecutable.h
     core/Log.cpp core/Log.h
     core/PreferencesStore.cpp core/PreferencesStore.h
     core/ProcessEnd.cpp core/ProcessEnd.h

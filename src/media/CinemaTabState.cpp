@@ -6,6 +6,7 @@
 #include "Log.h"
 #include "NavigationManager.h"
 #include "QmlModule.h"
+#include "ServiceAddress.h"
 #include "SnackBarHelper.h"
 #include "Timing.h"
 #include "VideoBloc.h"
@@ -56,7 +57,7 @@ QUrl CinemaTabState::thumbnailSource(const QVariant& isVideo, const QVariant& th
     const QString own = thumbnail.isNull() ? QString() : thumbnail.toString();
     const QString source =
         isVideo.toInt() == 1 && !own.isEmpty() ? own : _contentBaseUrl + fallbackPath;
-    return source.contains(QLatin1String("https")) ? QUrl(source) : QUrl::fromLocalFile(source);
+    return ServiceAddress::parse(source).value_or(QUrl::fromLocalFile(source));
 }
 
 void CinemaTabState::onVideoStateChanged() {

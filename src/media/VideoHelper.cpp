@@ -14,6 +14,7 @@
 #include "NavigationManager.h"
 #include "PlayerLaunch.h"
 #include "PreferencesStore.h"
+#include "ServiceAddress.h"
 #include "ServiceCredentials.h"
 #include "SnackBarHelper.h"
 #include "StackTrace.h"
@@ -59,33 +60,27 @@ QString renderRecord(const HistoryRecord& record) {
     return QLatin1Char('{') + entries.join(QStringLiteral(", ")) + QLatin1Char('}');
 }
 
-// Only web addresses are fetched: a service answer never makes the program read a local file.
-std::optional<QUrl> downloadUrl(const QString& text) {
-    const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return std::nullopt;
-    return url;
-}
-
 struct DownloadTexts {
     QString invalid;
     QString done;
     QString status;
     QString error;
+    qint64 maxBytes = -1;
 };
 
 QCoro::Task<QString> download(QString url, QString folder, QString fileName, DownloadTexts texts) {
     QString staged;
     try {
-        const std::optional<QUrl> parsed = downloadUrl(url);
+        // Only https (or this machine): a service answer never makes the program read a local
+        // file or fetch in clear from elsewhere.
+        const std::optional<QUrl> parsed = ServiceAddress::parse(url);
         if (!parsed) {
             Log::line(texts.invalid + url);
             co_return QString();
         }
         staged = LibraryFileCommit::stage(folder, QString());
         FileDownload transfer(*parsed, staged);
+        transfer.setMaxBytes(texts.maxBytes);
         auto running = transfer.run([](int status) { return status == 200; });
         const int status = co_await std::move(running);
         if (status != 200) {
@@ -249,7 +244,7 @@ QCoro::Task<std::optional<VideoHelper::Imported>> VideoHelper::importAudio(Picke
                   credentials.redact(Log::render(reply.toJson())));
         if (!reply.message.toLower().contains(QLatin1String("successful"))) {
             dialog.close();
-            showMessage(reply.message);
+            showMessage(credentials.redact(reply.message));
             co_return std::nullopt;
         }
         QString fileName = reply.file_name;
@@ -341,6 +336,7 @@ QCoro::Task<QString> VideoHelper::_downloadImage(QString url, QString folder, QS
                             {QStringLiteral("Invalid image URL: "),
                              QStringLiteral("Image downloaded successfully to "),
                              QStringLiteral("Failed to download image. Status Code: "),
-                             QStringLiteral("Error downloading image: ")});
+                             QStringLiteral("Error downloading image: "),
+                             FileDownload::maxThumbnailBytes});
     co_return co_await std::move(running);
 }

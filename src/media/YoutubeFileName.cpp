@@ -19,7 +19,7 @@ QString decodedAsUtf8Bytes(const QString& fileName) {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString decoded = decoder.decode(bytes);
     if (decoder.hasError())
-        throw AppError(QStringLiteral("Invalid UTF-8 in file name: ") + fileName);
+        throw AppError(QStringLiteral("Invalid UTF-8 in the file name"));
     return decoded;
 }
 

@@ -14,6 +14,8 @@
 #include "PlayerLaunch.h"
 #include "PreferencesStore.h"
 #include "SanitizeFileName.h"
+#include "ServiceAddress.h"
+#include "ServiceCredentials.h"
 #include "SnackBarHelper.h"
 #include "StackTrace.h"
 #include "StratoAPI.h"
@@ -50,14 +52,13 @@ void showError(const QString& text) {
     SnackBarHelper::instance().showCustomSnackBar(QStringLiteral("error"), text);
 }
 
-// Only web addresses are fetched: a service answer never makes the program read a local file.
-QUrl webUrl(const QString& text) {
-    const QUrl url(text, QUrl::StrictMode);
-    const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() ||
-        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        throw AppError(QStringLiteral("Invalid download URL: ") + text);
-    return url;
+// Only https (or this machine): a service answer never makes the program read a local file or
+// fetch in clear from elsewhere.
+QUrl webUrl(const QString& text, const ServiceCredentials& credentials) {
+    const std::optional<QUrl> url = ServiceAddress::parse(text);
+    if (!url)
+        throw AppError(QStringLiteral("Invalid download URL: ") + credentials.redact(text));
+    return *url;
 }
 
 // A file of the download's own, removed when the download ends before it is committed (a
@@ -90,32 +91,33 @@ HistoryRecord recordOf(const QString& repaired, const QString& safe, qint64 dura
 // The work of each step: functions of their inputs only, so they may finish after the view is
 // gone. They log as they go; what the user sees is left to the step that applies their outcome.
 
-QCoro::Task<StratoUploadResponse> requestVideo(QString link, QString email, QString key) {
-    auto requesting = StratoAPI().uploadYouTubeVideo(link, email, key);
+QCoro::Task<StratoUploadResponse> requestVideo(QString link, ServiceCredentials credentials) {
+    auto requesting = StratoAPI().uploadYouTubeVideo(link, credentials.email, credentials.key);
     const StratoUploadResponse reply = co_await std::move(requesting);
-    Log::line(QStringLiteral("Strato API Response: ") + reply.message);
-    Log::line(QStringLiteral("Download Link: ") + reply.download);
-    Log::line(QStringLiteral("File Name: ") + reply.file_name);
-    Log::line(QStringLiteral("Content ID: ") + reply.content_id);
-    Log::line(QStringLiteral("Thumbnail URL: ") + reply.thumbnail_url);
+    // The service may echo the request, key included, in any member of its answer.
+    Log::line(credentials.redact(QStringLiteral("Strato API Response: ") + reply.message));
+    Log::line(credentials.redact(QStringLiteral("Download Link: ") + reply.download));
+    Log::line(credentials.redact(QStringLiteral("File Name: ") + reply.file_name));
+    Log::line(credentials.redact(QStringLiteral("Content ID: ") + reply.content_id));
+    Log::line(credentials.redact(QStringLiteral("Thumbnail URL: ") + reply.thumbnail_url));
     Log::line(QStringLiteral("Duration (seconds): ") +
               QString::number(reply.content_duration_seconds));
     co_return reply;
 }
 
-QCoro::Task<QString> applicationFolder(QString saveName) {
+QCoro::Task<QString> applicationFolder(QString saveName, ServiceCredentials credentials) {
     auto locating = DirectoryHelper::getKorvaneDirectory();
     const QString folder = co_await std::move(locating);
     // The name is taken when the finished file is moved in (a numbered one when this name is
     // taken by then); this is the name it gets when free.
-    Log::line(QStringLiteral("Saving video to formatted path: ") +
-              QDir::cleanPath(QDir(folder).filePath(saveName)));
+    Log::line(credentials.redact(QStringLiteral("Saving video to formatted path: ") +
+                                 QDir::cleanPath(QDir(folder).filePath(saveName))));
     co_return folder;
 }
 
 // The length the server states, or nothing when it states none.
-QCoro::Task<std::optional<qint64>> totalSize(QString url) {
-    QNetworkRequest request(webUrl(url));
+QCoro::Task<std::optional<qint64>> totalSize(QString url, ServiceCredentials credentials) {
+    QNetworkRequest request(webUrl(url, credentials));
     const std::unique_ptr<QNetworkReply, DeleteLater> reply(
         MyHttpOverrides::manager().head(request));
     if (!reply->isFinished())
@@ -135,6 +137,7 @@ QCoro::Task<std::optional<qint64>> totalSize(QString url) {
 } // namespace
 
 struct YoutubeVideoDownloaderState::Download {
+    ServiceCredentials credentials;
     QString link;
     QString videoId;
     StratoUploadResponse reply;
@@ -154,12 +157,12 @@ namespace {
 
 // Streams the video into a file of its own and commits it under a free name.
 QCoro::Task<YoutubeVideoDownloaderState::Transferred>
-transferInto(QString url, QString folder, QString saveName, std::shared_ptr<CancelToken> token,
-             FileDownload::Progress progress) {
+transferInto(QString url, ServiceCredentials credentials, QString folder, QString saveName,
+             std::shared_ptr<CancelToken> token, FileDownload::Progress progress) {
     using Transferred = YoutubeVideoDownloaderState::Transferred;
     try {
         StagedFile staged{LibraryFileCommit::stage(folder, QString())};
-        FileDownload transfer(webUrl(url), staged.path);
+        FileDownload transfer(webUrl(url, credentials), staged.path);
         transfer.setCancelToken(token);
         transfer.setProgressHandler(std::move(progress));
         auto transferring = transfer.run([](int status) { return status / 100 == 2; });
@@ -276,26 +279,32 @@ void YoutubeVideoDownloaderState::withCredentials(const QString& link,
         finish(token);
         return;
     }
-    QCoro::connect(attempt(requestVideo(link, *email, *key)), this,
-                   [this, token, link, videoId](Attempt<StratoUploadResponse> reply) {
-                       withReply(token, link, videoId, reply);
+    const ServiceCredentials credentials{*key, *email};
+    QCoro::connect(attempt(requestVideo(link, credentials)), this,
+                   [this, token, credentials, link, videoId](Attempt<StratoUploadResponse> reply) {
+                       withReply(token, credentials, link, videoId, reply);
                    });
 }
 
 void YoutubeVideoDownloaderState::withReply(const std::shared_ptr<CancelToken>& token,
+                                            const ServiceCredentials& credentials,
                                             const QString& link, const QString& videoId,
                                             const Attempt<StratoUploadResponse>& reply) {
     if (reply.failed()) {
         failDownload(token, reply.error);
         return;
     }
-    Download download{link,         videoId,
-                      *reply.value, YoutubeFileName::repair(reply.value->file_name),
-                      QString(),    QString()};
+    Download download{credentials,
+                      link,
+                      videoId,
+                      *reply.value,
+                      YoutubeFileName::repair(reply.value->file_name),
+                      QString(),
+                      QString()};
     download.safe = YoutubeFileName::safeName(download.repaired);
     download.saveName = YoutubeFileName::saveName(download.safe);
     QCoro::connect(
-        attempt(applicationFolder(download.saveName)), this,
+        attempt(applicationFolder(download.saveName, credentials)), this,
         [this, token, download](Attempt<QString> folder) { withFolder(token, download, folder); });
 }
 
@@ -307,7 +316,7 @@ void YoutubeVideoDownloaderState::withFolder(const std::shared_ptr<CancelToken>&
         Log::line(QStringLiteral("Error during download process: ") + folder.error);
         Log::line(QStringLiteral("Stack Trace: ") + folder.stackTrace);
     }
-    QCoro::connect(attempt(totalSize(download.reply.download)), this,
+    QCoro::connect(attempt(totalSize(download.reply.download, download.credentials)), this,
                    [this, token, download, folder](Attempt<std::optional<qint64>> size) {
                        withSize(token, download, folder, size);
                    });
@@ -339,8 +348,8 @@ void YoutubeVideoDownloaderState::withSize(const std::shared_ptr<CancelToken>& t
         if (self && self->isCurrent(token))
             self->onProgress(received, total);
     };
-    QCoro::connect(transferInto(download.reply.download, *folder.value, download.saveName, token,
-                                std::move(progress)),
+    QCoro::connect(transferInto(download.reply.download, download.credentials, *folder.value,
+                                download.saveName, token, std::move(progress)),
                    this, [this, token, download](Transferred transferred) {
                        withTransfer(token, download, transferred);
                    });
@@ -372,7 +381,7 @@ void YoutubeVideoDownloaderState::withTransfer(const std::shared_ptr<CancelToken
     stopSpeedTimer();
     _downloading = false;
     setProgress(1);
-    Log::line(QStringLiteral("Download completed: ") + savePath);
+    Log::line(download.credentials.redact(QStringLiteral("Download completed: ") + savePath));
     Log::line(QStringLiteral("Total bytes received: ") +
               DecimalText::plain(static_cast<double>(_receivedBytes) / bytesPerMegabyte) +
               QStringLiteral(" MB"));

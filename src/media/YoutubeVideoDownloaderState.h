@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Attempt.h"
+#include "ServiceCredentials.h"
 
 #include <QElapsedTimer>
 #include <QObject>
@@ -64,8 +65,9 @@ private:
     void _downloadYouTubeVideo(QString link);
     void withCredentials(const QString& link, const std::shared_ptr<CancelToken>& token,
                          const std::optional<QString>& email, const StoredKey& storedKey);
-    void withReply(const std::shared_ptr<CancelToken>& token, const QString& link,
-                   const QString& videoId, const Attempt<StratoUploadResponse>& reply);
+    void withReply(const std::shared_ptr<CancelToken>& token, const ServiceCredentials& credentials,
+                   const QString& link, const QString& videoId,
+                   const Attempt<StratoUploadResponse>& reply);
     void withFolder(const std::shared_ptr<CancelToken>& token, const Download& download,
                     const Attempt<QString>& folder);
     void withSize(const std::shared_ptr<CancelToken>& token, const Download& download,

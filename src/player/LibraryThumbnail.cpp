@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Log.h"
+#include "ServiceAddress.h"
 #include "VideoHistoryDatabaseHelper.h"
 
 #include <QFileInfo>
@@ -15,8 +16,8 @@ QCoro::Task<QUrl> thumbnailOf(QString path) {
         const std::optional<HistoryRecord> row = co_await reading;
         const QString thumbnail =
             row ? row->value(QStringLiteral("thumbnail")).toString() : QString();
-        if (thumbnail.contains(QLatin1String("://")))
-            co_return QUrl(thumbnail);
+        if (const std::optional<QUrl> remote = ServiceAddress::parse(thumbnail))
+            co_return *remote;
         co_return QFileInfo(thumbnail).isFile() ? QUrl::fromLocalFile(thumbnail) : QUrl();
     } catch (...) {
         Log::line(QStringLiteral("Error loading the library thumbnail: ") + describeCurrentError());

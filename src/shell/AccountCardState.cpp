@@ -21,12 +21,12 @@ AccountCardState::Place toPlace(KeyPlace place) {
     return AccountCardState::NoKey;
 }
 
-QCoro::Task<KeyPlace> storeAccount(QString email, QString key) {
+QCoro::Task<KeyChange> storeAccount(QString email, QString key) {
     PreferencesStore::instance().setString(emailEntry, email);
     if (key.isEmpty())
         key = (co_await AccountKeyStore::read()).key;
     if (key.isEmpty())
-        co_return KeyPlace::None;
+        co_return KeyChange{};
     co_return co_await AccountKeyStore::save(key);
 }
 
@@ -48,11 +48,13 @@ void AccountCardState::save(const QString& email, const QString& key) {
     setBusy(true);
     const QString trimmedEmail = email.trimmed();
     QCoro::connect(storeAccount(trimmedEmail, key.trimmed()), this,
-                   [this, trimmedEmail](KeyPlace place) {
+                   [this, trimmedEmail](const KeyChange& change) {
                        setEmail(trimmedEmail);
-                       setKeyPlace(toPlace(place));
+                       setKeyPlace(toPlace(change.place));
+                       setFailure(change.failure);
                        setBusy(false);
-                       emit saved();
+                       if (change.failure.isEmpty())
+                           emit saved();
                    });
 }
 
@@ -61,11 +63,13 @@ void AccountCardState::forget() {
         return;
     setBusy(true);
     PreferencesStore::instance().remove(emailEntry);
-    QCoro::connect(AccountKeyStore::forget(), this, [this] {
+    QCoro::connect(AccountKeyStore::forget(), this, [this](const KeyChange& change) {
         setEmail(QString());
-        setKeyPlace(NoKey);
+        setKeyPlace(toPlace(change.place));
+        setFailure(change.failure);
         setBusy(false);
-        emit forgotten();
+        if (change.failure.isEmpty())
+            emit forgotten();
     });
 }
 
@@ -88,4 +92,11 @@ void AccountCardState::setBusy(bool busy) {
         return;
     _busy = busy;
     emit busyChanged();
+}
+
+void AccountCardState::setFailure(const QString& failure) {
+    if (failure == _failure)
+        return;
+    _failure = failure;
+    emit failureChanged();
 }

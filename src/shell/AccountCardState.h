@@ -13,6 +13,7 @@ class AccountCardState : public QObject {
     Q_PROPERTY(QString email READ email NOTIFY emailChanged)
     Q_PROPERTY(Place keyPlace READ keyPlace NOTIFY keyPlaceChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
+    Q_PROPERTY(QString failure READ failure NOTIFY failureChanged)
 
 public:
     enum Place { NoKey, Keychain, SettingsFile };
@@ -23,9 +24,11 @@ public:
     QString email() const { return _email; }
     Place keyPlace() const { return _keyPlace; }
     bool busy() const { return _busy; }
+    // Why the last save or forget did not take (the keychain refused), or empty.
+    QString failure() const { return _failure; }
 
-    // Stores the e-mail, and the key in the keychain (or the settings file when no keychain
-    // answers). An empty key keeps, and moves into the keychain, the key saved before.
+    // Stores the e-mail, and the key in the keychain (or the settings file when there is no
+    // keychain service). An empty key keeps, and moves into the keychain, the key saved before.
     Q_INVOKABLE void save(const QString& email, const QString& key);
     // Removes the e-mail and the key from every place.
     Q_INVOKABLE void forget();
@@ -34,6 +37,7 @@ signals:
     void emailChanged();
     void keyPlaceChanged();
     void busyChanged();
+    void failureChanged();
     // The stores have taken the change (the card then empties its key field).
     void saved();
     void forgotten();
@@ -42,8 +46,10 @@ private:
     void setEmail(const QString& email);
     void setKeyPlace(Place place);
     void setBusy(bool busy);
+    void setFailure(const QString& failure);
 
     QString _email;
     Place _keyPlace = NoKey;
     bool _busy = false;
+    QString _failure;
 };

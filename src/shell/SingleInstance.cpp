@@ -5,19 +5,36 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QThread>
 
 namespace {
 
 // Long enough for a loaded machine, short enough that a hung instance does not hold a start up.
 constexpr int handOverTimeoutMs = 3000;
+// How long a later start keeps offering its files to an instance that holds the lock but does not
+// take them (still starting, or stopped).
+constexpr int startTimeoutMs = 10000;
+constexpr int retryPauseMs = 50;
+
+QString lockPath(const QString& name) {
+#if defined(Q_OS_UNIX)
+    return name + QStringLiteral(".lock");
+#else
+    return QDir::temp().filePath(name + QStringLiteral(".lock"));
+#endif
+}
 
 } // namespace
 
 SingleInstance::SingleInstance(QString name, QObject* parent)
-    : QObject(parent), _name(std::move(name)) {}
+    : QObject(parent), _name(std::move(name)), _lock(lockPath(_name)) {
+    // Held for the whole run: only a dead holder makes the lock stale, never its age.
+    _lock.setStaleLockTime(0);
+}
 
 SingleInstance::~SingleInstance() = default;
 
@@ -51,6 +68,23 @@ bool SingleInstance::handOver(const QStringList& paths) const {
     socket.disconnectFromServer();
     return socket.state() == QLocalSocket::UnconnectedState ||
            socket.waitForDisconnected(handOverTimeoutMs);
+}
+
+SingleInstance::Start SingleInstance::start(const QStringList& paths) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        if (_lock.tryLock(0)) {
+            // Nobody else holds the lock, so a socket left behind belongs to a dead instance.
+            listen();
+            return Start::Run;
+        }
+        if (handOver(paths))
+            return Start::HandedOver;
+        if (waited.elapsed() > startTimeoutMs)
+            return Start::Unanswered;
+        QThread::msleep(retryPauseMs);
+    }
 }
 
 bool SingleInstance::listen() {

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QLockFile>
 #include <QObject>
 #include <QStringList>
 
 class QLocalServer;
 
 // One Velo per user: a later start hands its files to the running one over a local socket
-// instead of opening a second window and a second writer of the library.
+// instead of opening a second window and a second writer of the library. The running one holds a
+// lock file for its whole run, so starts at the same moment, or a running window that does not
+// answer (stopped, busy), never lead to a second window.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -16,6 +19,14 @@ public:
     ~SingleInstance() override;
 
     static QString defaultName();
+
+    enum class Start {
+        Run,        // this process is the one instance and listens for later starts
+        HandedOver, // a running instance took the files; this process should end
+        Unanswered  // an instance runs but did not take the files in time
+    };
+    // Becomes the one instance, or hands `paths` to the one that runs.
+    Start start(const QStringList& paths);
 
     // Gives `paths` (possibly none) to a running instance; true when one took them, and this
     // process should then end.
@@ -31,5 +42,6 @@ private:
     void acceptConnections();
 
     QString _name;
+    QLockFile _lock;
     QLocalServer* _server = nullptr;
 };

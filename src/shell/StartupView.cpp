@@ -1,10 +1,10 @@
 #include "StartupView.h"
 
-#include "AppFolders.h"
 #include "PreferencesStore.h"
 #include "QmlModule.h"
+#include "SnackBarHelper.h"
+#include "Timing.h"
 
-#include <QDir>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 
@@ -19,10 +19,14 @@ void load(QQmlApplicationEngine& engine) {
         const QQmlComponent homePage(&engine, QmlModule::homePageUrl(),
                                      QQmlComponent::Asynchronous);
         engine.load(QmlModule::mainWindowUrl());
+        const QString notice = PreferencesStore::instance().startNotice();
+        if (!notice.isEmpty())
+            SnackBarHelper::instance().showCustomSnackBar(QStringLiteral("error"), notice,
+                                                          Timing::current().loadErrorSnackBar);
         return;
     }
     engine.setInitialProperties(
-        {{QStringLiteral("folder"), QDir::toNativeSeparators(AppFolders::configFolder())}});
+        {{QStringLiteral("message"), PreferencesStore::instance().failureMessage()}});
     engine.load(QUrl(QStringLiteral("qrc:/Velo/Shell/PreferencesFolderError.qml")));
 }
 

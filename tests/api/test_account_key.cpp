@@ -9,6 +9,9 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusInterface>
+#include <QDBusMetaType>
+#include <QDBusReply>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -74,6 +77,14 @@ private slots:
         // --unlock reads the password of a fresh login keyring from standard input.
         _keyring.setArguments({QStringLiteral("--foreground"), QStringLiteral("--unlock"),
                                QStringLiteral("--components=secrets")});
+        // The unlock prompt of a locked keychain must fail at once, as a declined unlock does,
+        // instead of opening a window on a display.
+        qDBusRegisterMetaType<QMap<QString, QString>>();
+        QDBusConnection::sessionBus().interface()->call(
+            QStringLiteral("UpdateActivationEnvironment"),
+            QVariant::fromValue(
+                QMap<QString, QString>{{QStringLiteral("DISPLAY"), QString()},
+                                       {QStringLiteral("WAYLAND_DISPLAY"), QString()}}));
         _keyring.start();
         QVERIFY(_keyring.waitForStarted());
         _keyring.write("velo-test-password");
@@ -89,6 +100,20 @@ private slots:
             _keyring.waitForFinished();
         }
         _home.reset();
+    }
+
+    // A key left in plain text moves into a working keychain at start; without a keychain service
+    // it stays where it is.
+    void aPlainKeyMovesIntoTheKeychainAtStart() {
+        preferences().setString(QStringLiteral("key"), oldKey);
+        const KeyChange moved = *runTask(AccountKeyStore::moveIntoKeychain()).value;
+        QCOMPARE(moved.failure, QString());
+        QCOMPARE(preferences().contains(QStringLiteral("key")), !_keychain);
+        const StoredKey stored = *runTask(AccountKeyStore::read()).value;
+        QCOMPARE(stored.key, oldKey);
+        QCOMPARE(stored.place, _keychain ? KeyPlace::Keychain : KeyPlace::SettingsFile);
+        QCOMPARE(runTask(AccountKeyStore::forget()).value->failure, QString());
+        QCOMPARE(runTask(AccountKeyStore::read()).value->place, KeyPlace::None);
     }
 
     void accountLifeCycle() {
@@ -140,6 +165,34 @@ private slots:
         const QString written = log.text();
         QVERIFY(!written.contains(oldKey));
         QVERIFY(!written.contains(newKey));
+    }
+
+    // A keychain that exists but refuses (locked, and the unlock declined) takes no new key: it
+    // does not go into plain text, the key sent is not the refused one, and the card says the
+    // change failed. Runs last: the keychain stays locked.
+    void aRefusingKeychainChangesNothingAndSaysSo() {
+        if (!_keychain)
+            QSKIP("needs the keychain run");
+        saveThroughCard(oldKey);
+        QDBusInterface service(QStringLiteral("org.freedesktop.secrets"),
+                               QStringLiteral("/org/freedesktop/secrets"),
+                               QStringLiteral("org.freedesktop.Secret.Service"));
+        const QDBusReply<QDBusObjectPath> login =
+            service.call(QStringLiteral("ReadAlias"), QStringLiteral("default"));
+        QVERIFY(login.isValid());
+        const QDBusMessage locked = service.call(
+            QStringLiteral("Lock"), QVariant::fromValue(QList<QDBusObjectPath>{login.value()}));
+        QVERIFY2(locked.type() == QDBusMessage::ReplyMessage, qPrintable(locked.errorMessage()));
+
+        AccountCardState card;
+        QTRY_VERIFY(!card.busy());
+        QSignalSpy saved(&card, &AccountCardState::saved);
+        card.save(email, newKey);
+        QTRY_VERIFY_WITH_TIMEOUT(!card.busy(), 60000);
+        QCOMPARE(saved.count(), 0);
+        QVERIFY(!card.failure().isEmpty());
+        QVERIFY(!preferences().contains(QStringLiteral("key")));
+        QVERIFY(credentials().key != newKey);
     }
 };
 

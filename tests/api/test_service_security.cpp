@@ -1,17 +1,22 @@
 #include "CaptionAPI.h"
+#include "FileDownload.h"
 #include "LanguageSupportApi.h"
 #include "ReplyLog.h"
 #include "ServiceAddress.h"
 #include "ServiceFixture.h"
+#include "SnackBarHelper.h"
 #include "StratoAPI.h"
+#include "Timing.h"
 #include "UploadAPI.h"
 #include "VideoHelper.h"
 #include "VideoHistoryDatabaseHelper.h"
+#include "YoutubeVideoDownloaderState.h"
 #include "support/StdoutCapture.h"
 #include "support/TaskRunner.h"
 #include "support/fake_service/TestCertificate.h"
 
 #include <QCryptographicHash>
+#include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QtTest>
 
@@ -275,11 +280,90 @@ private slots:
         const QString audio = writeFile(fixture.home.path() + "/song.mp3", 9);
         VideoHelper helper([audio]() -> QCoro::Task<std::optional<QString>> { co_return audio; });
 
+        // Short snack bars, so this case's message is not queued behind the previous case's.
+        Timing::setScale(100);
+        QTRY_VERIFY(!SnackBarHelper::instance().showing());
         StdoutCapture capture;
+        QSignalSpy shown(&SnackBarHelper::instance(), &SnackBarHelper::shown);
         runTask(helper.pickAndSaveMedia(false));
+        Timing::setScale(1.0);
         QCOMPARE(fixture.service.requestsTo("/v1/convert").size(), 1);
         const QString logged = capture.text();
         QVERIFY2(!revealsKey(logged), qPrintable(logged));
+        QTRY_COMPARE(shown.size(), 1);
+        const QString message = shown.first().first().toString();
+        QVERIFY2(!revealsKey(message), qPrintable(message));
+    }
+
+    // Every member of the download reply may echo the key; none reaches the log as it came.
+    void youtubeReplyNeverLogsTheKey() {
+        ServiceFixture fixture;
+        QVERIFY(fixture.start());
+        fixture.storeCredentials(email, key);
+        const QByteArray echoed = keyInJson.at(1).toUtf8();
+        fixture.service.setReply(
+            "/v1/download",
+            FakeReply::json(200, "{\"message\":\"ok " + echoed + "\",\"download\":\"" +
+                                     fixture.service.baseUrl().toUtf8() + "/files/" + echoed +
+                                     "\",\"file_name\":\"" + echoed + "\",\"content_id\":\"" +
+                                     echoed + "\",\"thumbnail_url\":\"https://img.example/" +
+                                     echoed + "\",\"content_duration_seconds\":3}"));
+        YoutubeVideoDownloaderState state;
+        QSignalSpy finished(&state, &YoutubeVideoDownloaderState::downloadFinished);
+
+        StdoutCapture capture;
+        state.linkEdited(QStringLiteral("https://youtu.be/abc123"));
+        state.download();
+        QVERIFY(finished.wait(30000));
+        QCOMPARE(fixture.service.requestsTo("/v1/download").size(), 1);
+        const QString logged = capture.text();
+        QVERIFY2(logged.contains("Strato API Response: ok <redacted>"), qPrintable(logged));
+        QVERIFY2(!revealsKey(logged), qPrintable(logged));
+    }
+
+    // Addresses the service hands back are fetched or shown only over https, or from this machine.
+    void serviceAddressesAreParsedNotMatched_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("https") << "https://img.example/t.jpg" << true;
+        QTest::newRow("HTTPS in capitals") << "HTTPS://img.example/t.jpg" << true;
+        QTest::newRow("plain http elsewhere") << "http://img.example/t.jpg" << false;
+        QTest::newRow("plain http, loopback") << "http://127.0.0.2:8/t.jpg" << true;
+        QTest::newRow("plain http, ::1") << "http://[::1]:8/t.jpg" << true;
+        QTest::newRow("plain http, localhost") << "http://localhost/t.jpg" << true;
+        QTest::newRow("local file naming https") << "file:///etc/passwd?https" << false;
+        QTest::newRow("other scheme with ://") << "ftp://img.example/https.jpg" << false;
+        QTest::newRow("path") << "/home/ann/https/t.jpg" << false;
+        QTest::newRow("no host") << "https:///t.jpg" << false;
+    }
+    void serviceAddressesAreParsedNotMatched() {
+        QFETCH(QString, text);
+        QFETCH(bool, allowed);
+        QCOMPARE(ServiceAddress::parse(text).has_value(), allowed);
+    }
+
+    // A thumbnail larger than the cap is not kept; one at the cap is.
+    void thumbnailsHaveASizeCap_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("at the cap") << FileDownload::maxThumbnailBytes << true;
+        QTest::newRow("one byte more") << FileDownload::maxThumbnailBytes + 1 << false;
+    }
+    void thumbnailsHaveASizeCap() {
+        QFETCH(qint64, size);
+        QFETCH(bool, kept);
+        ServiceFixture fixture;
+        QVERIFY(fixture.start());
+        const QString source = writeFile(fixture.home.path() + "/picture.bin", size);
+        fixture.service.setReply("/files/t.jpg", FakeReply::file(source, "image/jpeg"));
+        const QString folder = fixture.home.path() + "/out";
+        QVERIFY(QDir().mkpath(folder));
+
+        const QString saved = *runTask(VideoHelper::_downloadImage(
+                                           fixture.service.baseUrl() + "/files/t.jpg", folder))
+                                   .value;
+        QCOMPARE(!saved.isEmpty(), kept);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), kept ? 1 : 0);
     }
 
     void replyLinesAreCapped() {

@@ -1,17 +1,59 @@
 #include "AppConfig.h"
 #include "AppError.h"
+#include "FfmpegExecutable.h"
 #include "Log.h"
 #include "PreferencesStore.h"
 #include "support/StdoutCapture.h"
 #include "support/TempHome.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 class TestCore : public QObject {
     Q_OBJECT
 
 private slots:
+    // A program planted in the working folder's assets never runs; the one beside the program does.
+    void findsFfmpegBesideTheProgramOnly_data() {
+        QTest::addColumn<bool>("besideProgram");
+        QTest::addColumn<bool>("inWorkingFolder");
+        QTest::addColumn<bool>("expectBundled");
+        QTest::newRow("none") << false << false << false;
+        QTest::newRow("planted in the working folder") << false << true << false;
+        QTest::newRow("beside the program") << true << false << true;
+        QTest::newRow("both") << true << true << true;
+    }
+    void findsFfmpegBesideTheProgramOnly() {
+        QFETCH(bool, besideProgram);
+        QFETCH(bool, inWorkingFolder);
+        QFETCH(bool, expectBundled);
+        QTemporaryDir program;
+        QTemporaryDir working;
+#if defined(Q_OS_WIN)
+        const QString name = QStringLiteral("assets/ffmpeg.exe");
+#else
+        const QString name = QStringLiteral("assets/ffmpeg");
+#endif
+        const auto plant = [&](const QTemporaryDir& folder) {
+            QVERIFY(QDir(folder.path()).mkpath(QStringLiteral("assets")));
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+        };
+        if (besideProgram)
+            plant(program);
+        if (inWorkingFolder)
+            plant(working);
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(working.path()));
+        const QString found = FfmpegExecutable::pathBeside(program.path());
+        const QString fromRealProgram = FfmpegExecutable::path();
+        QDir::setCurrent(previous);
+        QCOMPARE(found, expectBundled ? program.filePath(name) : QStringLiteral("ffmpeg"));
+        QVERIFY(!fromRealProgram.startsWith(working.path()));
+    }
+
     void rendersLogValues_data() {
         QTest::addColumn<QString>("json");
         QTest::addColumn<QString>("expected");

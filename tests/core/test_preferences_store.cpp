@@ -141,6 +141,123 @@ private slots:
         QCOMPARE(capture.lines(),
                  QStringList{"Could not open the preferences store at " + store().filePath() +
                              ": Exception: The preferences store was written by a newer version"});
+        // The user is told which version wrote it, not that a folder is unwritable.
+        QVERIFY2(store().failureMessage().contains("settings format 2"),
+                 qPrintable(store().failureMessage()));
+        QVERIFY(!store().failureMessage().contains("folder"));
+    }
+
+    void anUnreadableRowIsSkipped() {
+        TempHome home;
+        store().setString("locale", "fr");
+        QVERIFY(store().flush());
+        {
+            RawFile raw(store().filePath());
+            QVERIFY(raw.execute("INSERT INTO preferences VALUES ('subtitle_languages', 1, '{x')"));
+            QVERIFY(raw.execute("INSERT INTO preferences VALUES ('app_theme', 7, 'dark')"));
+        }
+        StdoutCapture capture;
+        store().reopen();
+        QVERIFY(store().isReady());
+        QCOMPARE(store().getString("locale").value_or(QString()), QStringLiteral("fr"));
+        QVERIFY(!store().contains("subtitle_languages"));
+        QVERIFY(!store().contains("app_theme"));
+        QCOMPARE(capture.lines().size(), 2);
+        QVERIFY(capture.lines().contains(
+            "Skipped the unreadable preferences entry subtitle_languages: Exception: A list in the "
+            "preferences store is not a JSON array"));
+        QVERIFY(capture.lines().contains(
+            "Skipped the unreadable preferences entry app_theme: Exception: Unknown kind 7"));
+    }
+
+    void aDamagedFileIsSetAsideAndTheStoreStartsAfresh_data() {
+        QTest::addColumn<bool>("truncate");
+        QTest::newRow("truncated") << true;
+        QTest::newRow("not a database") << false;
+    }
+    void aDamagedFileIsSetAsideAndTheStoreStartsAfresh() {
+        QFETCH(bool, truncate);
+        TempHome home;
+        for (int i = 0; i < 400; ++i)
+            store().setString(QStringLiteral("hash%1_English").arg(i), QString(200, 'c'));
+        QVERIFY(store().flush());
+        releaseFile(home.path().toUtf8());
+        QFile file(QDir(AppFolders::configFolder()).filePath("preferences.db"));
+        if (truncate) {
+            QVERIFY(file.size() > 3 * 4096);
+            QVERIFY(file.resize(2 * 4096));
+        } else {
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(QByteArray(4096, 'x'));
+            file.close();
+        }
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray damaged = file.readAll();
+        file.close();
+
+        store().reopen();
+        QVERIFY(store().isReady());
+        QCOMPARE(store().keys(), QStringList());
+        const QStringList aside =
+            QDir(AppFolders::configFolder()).entryList({"preferences.db.damaged-*"}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+        QFile kept(QDir(AppFolders::configFolder()).filePath(aside.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), damaged);
+        QVERIFY2(store().startNotice().contains(aside.first()), qPrintable(store().startNotice()));
+        store().setString("locale", "hu");
+        QVERIFY(store().flush());
+        RawFile raw(store().filePath());
+        QCOMPARE(raw.row("PRAGMA integrity_check"), "ok");
+
+        // Told once: the next start finds a sound file.
+        store().reopen();
+        QCOMPARE(store().startNotice(), QString());
+        QCOMPARE(store().getString("locale").value_or(QString()), QStringLiteral("hu"));
+    }
+
+    // Another process holding the write lock for a moment delays a write; it does not lose it.
+    void aWriteWaitsForAnotherWriter() {
+        TempHome home;
+        RawFile other(store().filePath());
+        QVERIFY(other.execute("BEGIN IMMEDIATE"));
+        store().setString("locale", "zh");
+        QTest::qWait(300);
+        QVERIFY(other.execute("COMMIT"));
+        QVERIFY(store().flush());
+        QCOMPARE(other.row("SELECT value FROM preferences WHERE key = ?", "locale"), "zh");
+    }
+
+    // The file may hold the account key: only its owner reads it, whether new or left by an
+    // earlier version with a wider mode.
+    void theFilesAreReadableByTheirOwnerOnly_data() {
+        QTest::addColumn<bool>("existingWideFile");
+        QTest::newRow("new file") << false;
+        QTest::newRow("file of an earlier version") << true;
+    }
+    void theFilesAreReadableByTheirOwnerOnly() {
+        QFETCH(bool, existingWideFile);
+        TempHome home;
+        if (existingWideFile) {
+            store().setString("locale", "fr");
+            QVERIFY(store().flush());
+            releaseFile(home.path().toUtf8());
+            QVERIFY(
+                QFile::setPermissions(QDir(AppFolders::configFolder()).filePath("preferences.db"),
+                                      QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ReadOther));
+            store().reopen();
+        }
+        store().setString("key", "plain");
+        QVERIFY(store().flush());
+        const QString path = store().filePath();
+        QVERIFY(QFile::exists(path + "-wal"));
+        for (const QString& file : {path, path + "-wal", path + "-shm"}) {
+            if (!QFile::exists(file))
+                continue;
+            QCOMPARE(QFile::permissions(file) & ~(QFileDevice::ReadUser | QFileDevice::WriteUser),
+                     QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
     }
 };
 

@@ -170,6 +170,15 @@ private slots:
             << QVariant(1) << QVariant("/m/t.jpg") << QUrl::fromLocalFile("/m/t.jpg");
         QTest::newRow("network picture") << QVariant(1) << QVariant("https://i.example/t.jpg")
                                          << QUrl("https://i.example/t.jpg");
+        QTest::newRow("local address that mentions https")
+            << QVariant(1) << QVariant("file:///m/t.jpg?https")
+            << QUrl::fromLocalFile("file:///m/t.jpg?https");
+        QTest::newRow("plain http elsewhere is not fetched")
+            << QVariant(1) << QVariant("http://i.example/t.jpg")
+            << QUrl::fromLocalFile("http://i.example/t.jpg");
+        QTest::newRow("plain http on this machine")
+            << QVariant(1) << QVariant("http://127.0.0.1:8080/t.jpg")
+            << QUrl("http://127.0.0.1:8080/t.jpg");
         QTest::newRow("not a video") << QVariant(0) << QVariant("/m/t.jpg") << fallback;
         QTest::newRow("empty thumbnail") << QVariant(1) << QVariant("") << fallback;
         QTest::newRow("absent thumbnail") << QVariant(1) << QVariant() << fallback;

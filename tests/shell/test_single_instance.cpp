@@ -6,6 +6,31 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
+#include <csignal>
+#include <memory>
+#include <vector>
+
+namespace {
+
+QProcessEnvironment programEnvironment(const QString& home) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("HOME"), home);
+    environment.insert(QStringLiteral("VELO_LANGUAGES_BASE_URL"),
+                       QStringLiteral("http://127.0.0.1:9"));
+    return environment;
+}
+
+std::unique_ptr<QProcess> startProgram(const QString& home, const QString& folder,
+                                       const QStringList& arguments) {
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(programEnvironment(home));
+    process->setWorkingDirectory(folder);
+    process->start(QStringLiteral(VELO_BINARY), arguments);
+    return process;
+}
+
+} // namespace
 
 class TestSingleInstance : public QObject {
     Q_OBJECT
@@ -63,6 +88,78 @@ private slots:
             30000);
         running.terminate();
         QVERIFY(running.waitForFinished(10000));
+    }
+
+    // Starts at the same moment make one window, which opens the file of every start.
+    void startsAtTheSameMomentMakeOneWindow() {
+        TempHome home;
+        MediaClips clips;
+        const QString films = home.path() + QStringLiteral("/Films");
+        QDir().mkpath(films);
+        const QStringList titles{QStringLiteral("Anna"), QStringLiteral("Bela"),
+                                 QStringLiteral("Cili")};
+        std::vector<std::unique_ptr<QProcess>> starts;
+        for (const QString& title : titles)
+            QVERIFY(QFile::copy(clips.clip(2), films + QLatin1Char('/') + title + ".mp4"));
+        for (const QString& title : titles)
+            starts.push_back(startProgram(home.path(), films, {title + ".mp4"}));
+
+        const auto ended = [&starts] {
+            return std::count_if(starts.begin(), starts.end(), [](const auto& process) {
+                return process->state() == QProcess::NotRunning;
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(ended() == 2, 60000);
+        QProcess* window = nullptr;
+        for (const auto& process : starts) {
+            if (process->state() != QProcess::NotRunning) {
+                window = process.get();
+                continue;
+            }
+            QCOMPARE(process->exitStatus(), QProcess::NormalExit);
+            QCOMPARE(process->exitCode(), 0);
+        }
+        QVERIFY(window);
+
+        QString output;
+        const auto importedAll = [&] {
+            output += QString::fromUtf8(window->readAllStandardOutput());
+            return std::all_of(titles.begin(), titles.end(), [&output](const QString& title) {
+                return output.contains("Media data to be saved: {title: " + title + ", ");
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(importedAll(), 60000);
+        QCOMPARE(ended(), 2);
+        window->terminate();
+        QVERIFY(window->waitForFinished(10000));
+    }
+
+    // A window that does not answer (stopped) keeps its socket, and a later start with more
+    // files than the socket buffers holds opens no second window.
+    void aStoppedWindowIsNotJoinedByASecondOne() {
+        TempHome home;
+        const auto running = startProgram(home.path(), home.path(), {});
+        QVERIFY(running->waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(SingleInstance::defaultName()), 30000);
+        QCOMPARE(::kill(pid_t(running->processId()), SIGSTOP), 0);
+
+        QStringList paths;
+        for (int i = 0; i < 1500; ++i)
+            paths << QStringLiteral("/media/%1/%2.mp4").arg(QString(240, 'x')).arg(i);
+        const auto second = startProgram(home.path(), home.path(), paths);
+        const bool secondEnded = second->waitForFinished(60000);
+        const QString complaint = QString::fromUtf8(second->readAllStandardError());
+        QVERIFY(QFile::exists(SingleInstance::defaultName()));
+        ::kill(pid_t(running->processId()), SIGCONT);
+        if (!secondEnded)
+            second->kill();
+        running->terminate();
+        QVERIFY(running->waitForFinished(10000));
+
+        QVERIFY2(secondEnded, "a second window started");
+        QCOMPARE(second->exitCode(), 1);
+        QVERIFY2(complaint.contains("Velo is already running but does not answer"),
+                 qPrintable(complaint));
     }
 
     void eachUserHasASocketOfItsOwn() {

@@ -77,6 +77,16 @@ Rectangle {
             wrapMode: Text.Wrap
         }
         Label {
+            objectName: "accountFailure"
+            Layout.fillWidth: true
+            visible: account.failure !== ""
+            text: account.failure
+            horizontalAlignment: Text.AlignLeft
+            color: Theme.color("titleTextColor")
+            font.pixelSize: card.textSize
+            wrapMode: Text.Wrap
+        }
+        Label {
             objectName: "accountPlainTextNote"
             Layout.fillWidth: true
             visible: account.keyPlace === AccountCardState.SettingsFile

@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
 
-// Shown instead of the application when the preferences folder cannot be opened or written.
+// Shown instead of the application when the preferences store cannot be opened: the message says
+// why and what to do.
 ApplicationWindow {
     id: window
     objectName: "preferencesFolderError"
 
-    required property string folder
+    required property string message
 
     width: 520
     height: 240
@@ -27,8 +28,7 @@ ApplicationWindow {
             Layout.fillHeight: true
             wrapMode: Text.Wrap
             font.pixelSize: 14
-            text: "Velo cannot open or write its settings folder:\n\n" + window.folder
-                  + "\n\nMake sure this folder exists and that you may write to it, then start Velo again."
+            text: window.message
         }
         Button {
             objectName: "preferencesFolderClose"
