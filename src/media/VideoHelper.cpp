@@ -10,6 +10,7 @@
 #include "ImportCopy.h"
 #include "LocalFileName.h"
 #include "Log.h"
+#include "MediaFormats.h"
 #include "PlayerLaunch.h"
 #include "PreferencesStore.h"
 #include "ServiceCredentials.h"
@@ -31,12 +32,6 @@
 // task and future is built into a local first.
 
 namespace {
-
-const QStringList videoExtensions{QStringLiteral(".mp4"), QStringLiteral(".mkv"),
-                                  QStringLiteral(".avi")};
-const QStringList audioExtensions{QStringLiteral(".mp3"), QStringLiteral(".wav"),
-                                  QStringLiteral(".aac"), QStringLiteral(".flac"),
-                                  QStringLiteral(".ogg"), QStringLiteral(".m4a")};
 
 void showMessage(const QString& text) {
     SnackBarHelper::instance().showCustomSnackBar(QString(), text,
@@ -122,10 +117,10 @@ QCoro::Task<void> VideoHelper::pickAndSaveMedia(bool) {
                             info.fileName(), info.completeBaseName()};
 
         std::optional<Imported> imported;
-        if (videoExtensions.contains(picked.extension)) {
+        if (MediaFormats::videoExtensions().contains(picked.extension)) {
             auto importing = importVideo(picked);
             imported = co_await std::move(importing);
-        } else if (audioExtensions.contains(picked.extension)) {
+        } else if (MediaFormats::audioExtensions().contains(picked.extension)) {
             auto importing = importAudio(picked);
             imported = co_await std::move(importing);
         } else {
