@@ -36,8 +36,9 @@ CommandLine CommandLine::parse(const QStringList& arguments) {
     QCommandLineParser parser;
     // "-platform" is one option, as Qt's own options are spelled, not "-p -l -a ...".
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")});
+    const QCommandLineOption helpOption(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption versionOption(
+        QStringList{QStringLiteral("v"), QStringLiteral("version")});
     parser.addOption(helpOption);
     parser.addOption(versionOption);
     for (const ToolkitOption& option : toolkitOptions) {
