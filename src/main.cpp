@@ -1,4 +1,5 @@
 #include "AccountKeyStore.h"
+#include "CommandLine.h"
 #include "ExternalFiles.h"
 #include "HomeFrameProbe.h"
 #include "MyHttpOverrides.h"
@@ -38,6 +39,15 @@ bool displayAvailable() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // --help and --version answer without a display; an unknown option is refused before any
+    // window opens.
+    QStringList givenArguments;
+    for (int i = 0; i < argc; ++i)
+        givenArguments.append(QString::fromLocal8Bit(argv[i]));
+    if (const CommandLine asked = CommandLine::parse(givenArguments);
+        asked.action() != CommandLine::Action::Run)
+        return asked.answer();
+
     if (!displayAvailable()) {
         std::fprintf(stderr, "Velo needs a graphical display, and none is available (DISPLAY and "
                              "WAYLAND_DISPLAY are unset).\n");
@@ -49,13 +59,20 @@ int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
     QGuiApplication::setOrganizationName(QStringLiteral("Korvane"));
     QGuiApplication::setApplicationName(QStringLiteral("Velo"));
+    QGuiApplication::setApplicationVersion(CommandLine::version());
+    // Names the installed .desktop file, so desktops match the window to its entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("com.korvane.Velo"));
     // libmpv parses numbers with the C locale.
     std::setlocale(LC_NUMERIC, "C");
     QQuickStyle::setStyle(QStringLiteral("Basic"));
 
     // One window per user: a running one takes this start's files, and this process ends.
-    const QStringList files =
-        ExternalFiles::pathsFromArguments(QGuiApplication::arguments(), QDir::currentPath());
+    // Read again from the toolkit, which has taken its own options out and, on Windows, reads
+    // the command line without a code page.
+    const QStringList arguments = QGuiApplication::arguments();
+    const QStringList files = ExternalFiles::pathsFromArguments(
+        QStringList{arguments.first()} + CommandLine::parse(arguments).files(),
+        QDir::currentPath());
     SingleInstance singleInstance;
     switch (singleInstance.start(files)) {
     case SingleInstance::Start::Run:

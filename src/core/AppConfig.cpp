@@ -40,6 +40,14 @@ QString AppConfig::configFilePath() {
     return QDir(AppFolders::configFolder()).filePath(QStringLiteral("config.ini"));
 }
 
+QList<AppConfig::Setting> AppConfig::settings() {
+    QList<Setting> all;
+    for (const Entry& entry : entries)
+        all.append({QLatin1String(entry.key), QLatin1String(entry.environment),
+                    QLatin1String(entry.fallback)});
+    return all;
+}
+
 AppConfig AppConfig::load() {
     const QSettings file(configFilePath(), QSettings::IniFormat);
     AppConfig config;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 // Addresses the program talks to. Read from "config.ini" in the application config folder; each
@@ -27,7 +28,15 @@ struct AppConfig {
     QString youtubeMainDomain;
     QString youtubeShortDomain;
 
+    // One configuration value: its key in the file, the variable that overrides it, its default.
+    struct Setting {
+        QString key;
+        QString environmentVariable;
+        QString fallback;
+    };
+
     // Read afresh on each call: the file and the environment may change between tests.
     static AppConfig load();
+    static QList<Setting> settings();
     static QString configFilePath();
 };

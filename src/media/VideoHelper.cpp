@@ -11,6 +11,7 @@
 #include "LibraryFileCommit.h"
 #include "LocalFileName.h"
 #include "Log.h"
+#include "MediaFormats.h"
 #include "NavigationManager.h"
 #include "PlayerLaunch.h"
 #include "PreferencesStore.h"
@@ -36,12 +37,6 @@
 // task and future is built into a local first.
 
 namespace {
-
-const QStringList videoExtensions{QStringLiteral(".mp4"), QStringLiteral(".mkv"),
-                                  QStringLiteral(".avi")};
-const QStringList audioExtensions{QStringLiteral(".mp3"), QStringLiteral(".wav"),
-                                  QStringLiteral(".aac"), QStringLiteral(".flac"),
-                                  QStringLiteral(".ogg"), QStringLiteral(".m4a")};
 
 void showMessage(const QString& text) {
     SnackBarHelper::instance().showCustomSnackBar(QString(), text,
@@ -138,8 +133,8 @@ QCoro::Task<void> VideoHelper::pickAndSaveMedia(bool) {
         const Picked picked{*chosen, suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix,
                             info.fileName(), info.completeBaseName()};
 
-        const bool isVideo = videoExtensions.contains(picked.extension);
-        if (!isVideo && !audioExtensions.contains(picked.extension)) {
+        const bool isVideo = MediaFormats::videoExtensions().contains(picked.extension);
+        if (!isVideo && !MediaFormats::audioExtensions().contains(picked.extension)) {
             showMessage(QStringLiteral("Unsupported media format selected."));
             co_return;
         }

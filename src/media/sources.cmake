@@ -5,6 +5,7 @@ list(APPEND VELO_SOURCES
     media/DecimalText.cpp media/DecimalText.h
     media/DownloadSpeed.cpp media/DownloadSpeed.h
     media/ExternalFiles.cpp media/ExternalFiles.h
+    media/MediaFormats.cpp media/MediaFormats.h
     media/FreeFileName.cpp media/FreeFileName.h
     media/ImportCopy.cpp media/ImportCopy.h
     media/LibraryFileCommit.cpp media/LibraryFileCommit.h

@@ -2,6 +2,7 @@ list(APPEND VELO_SOURCES
     shell/AccountCardState.cpp shell/AccountCardState.h
     shell/AppLocalizations.cpp shell/AppLocalizations.h
     shell/AssetImageProvider.cpp shell/AssetImageProvider.h
+    shell/CommandLine.cpp shell/CommandLine.h
     shell/ColorConfigWithDarkMode.cpp shell/ColorConfigWithDarkMode.h
     shell/FirstFrame.cpp shell/FirstFrame.h
     shell/HomeFrameProbe.cpp shell/HomeFrameProbe.h

@@ -19,3 +19,13 @@ velo_add_test(test_single_instance shell/test_single_instance.cpp)
 target_link_libraries(test_single_instance PRIVATE velo_player_test_support)
 add_dependencies(test_single_instance velo)
 target_compile_definitions(test_single_instance PRIVATE VELO_BINARY="$<TARGET_FILE:velo>")
+# The program's own answers to --help, --version and an unknown option.
+velo_add_test(test_command_line shell/test_command_line.cpp)
+add_dependencies(test_command_line velo)
+target_compile_definitions(test_command_line PRIVATE VELO_BINARY="$<TARGET_FILE:velo>"
+    VELO_VERSION="${PROJECT_VERSION}")
+# What `cmake --install` puts in place, installed into a scratch prefix.
+velo_add_test(test_desktop_install shell/test_desktop_install.cpp)
+add_dependencies(test_desktop_install velo)
+target_compile_definitions(test_desktop_install PRIVATE CMAKE_COMMAND="${CMAKE_COMMAND}"
+    VELO_BINARY_DIR="${PROJECT_BINARY_DIR}" VELO_VERSION="${PROJECT_VERSION}")

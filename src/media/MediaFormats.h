@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QStringList>
+
+// The file types an import takes, by extension with its dot, lower case. Videos are copied and
+// played as they are; audio files are converted to video by the media service.
+namespace MediaFormats {
+
+const QStringList& videoExtensions();
+const QStringList& audioExtensions();
+
+} // namespace MediaFormats
