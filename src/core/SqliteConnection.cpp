@@ -1,16 +1,9 @@
 #include "SqliteConnection.h"
 
 #include "SqliteError.h"
+#include "Timing.h"
 
 #include <sqlite3.h>
-
-namespace {
-
-// Another connection (a second process, a test's own) may hold the write lock for a moment; a
-// write waits this long for it before it fails.
-constexpr int busyTimeoutMs = 10000;
-
-} // namespace
 
 SqliteConnection::SqliteConnection(const QString& path) {
     const int code =
@@ -22,7 +15,7 @@ SqliteConnection::SqliteConnection(const QString& path) {
         throw error;
     }
     sqlite3_extended_result_codes(_connection, 1);
-    sqlite3_busy_timeout(_connection, busyTimeoutMs);
+    sqlite3_busy_timeout(_connection, Timing::current().databaseBusyWait);
 }
 
 SqliteConnection::~SqliteConnection() {

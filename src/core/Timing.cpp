@@ -27,7 +27,8 @@ Timing scaled(double divisor) {
                      &timing.loadErrorSnackBar,
                      &timing.importSnackBar,
                      &timing.playbackNotify,
-                     &timing.transferStall};
+                     &timing.transferStall,
+                     &timing.databaseBusyWait};
     for (int* field : fields)
         *field = std::max(1, static_cast<int>(*field / divisor));
     return timing;

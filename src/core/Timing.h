@@ -22,6 +22,9 @@ struct Timing {
     int playbackNotify = 250;
     // A streamed upload or its reply that moves no byte for this long has lost its connection.
     int transferStall = 60000;
+    // A write waits this long for another connection's lock (a second process, a test's own)
+    // before it fails.
+    int databaseBusyWait = 10000;
 
     static const Timing& current();
     // Divides every period by `divisor` (at least 1 ms each); 1.0 restores the defaults.

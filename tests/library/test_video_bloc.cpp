@@ -1,5 +1,6 @@
 #include "QmlModule.h"
 #include "ReadOnlyFile.h"
+#include "Timing.h"
 #include "VideoBloc.h"
 #include "VideoHistoryDatabaseHelper.h"
 #include "support/StdoutCapture.h"
@@ -102,6 +103,7 @@ private slots:
         _bloc.reset();
         awaitTask(database().closeConnection());
         _home.reset();
+        Timing::setScale(1.0);
     }
 
     void loadsAnEmptyLibrary() {
@@ -267,6 +269,8 @@ private slots:
     }
 
     void turnsEveryFailureIntoAnErrorState() {
+        // The lock held below outlasts a short busy wait, which the connection takes when opened.
+        Timing::setScale(100.0);
         // An unknown key fails the insert; the store goes on taking events.
         HistoryRecord bad = record("a.mp4");
         bad.set("bogus", 1);
