@@ -359,9 +359,10 @@ private slots:
         const QString folder = fixture.home.path() + "/out";
         QVERIFY(QDir().mkpath(folder));
 
-        const QString saved = *runTask(VideoHelper::_downloadImage(
-                                           fixture.service.baseUrl() + "/files/t.jpg", folder))
-                                   .value;
+        const QString saved =
+            *runTask(VideoHelper::_downloadImage(fixture.service.baseUrl() + "/files/t.jpg", folder,
+                                                 folder + "/song.mp4"))
+                 .value;
         QCOMPARE(!saved.isEmpty(), kept);
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), kept ? 1 : 0);
     }
