@@ -82,7 +82,7 @@ Rectangle {
             visible: account.failure !== ""
             text: account.failure
             horizontalAlignment: Text.AlignLeft
-            color: Theme.color("titleTextColor")
+            color: Theme.palette.titleTextColor
             font.pixelSize: card.textSize
             wrapMode: Text.Wrap
         }
