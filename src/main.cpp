@@ -1,5 +1,7 @@
 #include "ExternalFiles.h"
+#include "FirstFrame.h"
 #include "HomeFrameProbe.h"
+#include "LeftoverTempFiles.h"
 #include "MyHttpOverrides.h"
 #include "QmlModule.h"
 #include "SingleInstance.h"
@@ -9,6 +11,7 @@
 #include "ViewsAhead.h"
 #include "WindowIcon.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -36,6 +39,8 @@ bool displayAvailable() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Staged files older than this are leftovers of an earlier run, never of a job of this one.
+    const QDateTime startedAt = QDateTime::currentDateTime();
     if (!displayAvailable()) {
         std::fprintf(stderr, "Velo needs a graphical display, and none is available (DISPLAY and "
                              "WAYLAND_DISPLAY are unset).\n");
@@ -90,5 +95,7 @@ int main(int argc, char* argv[]) {
     WindowIcon::setAfterFirstFrame(window);
     ViewsAhead::compileAfterFirstFrame(window, engine, {QmlModule::playerScreenUrl()});
     HomeFrameProbe::installIfRequested(window);
+    FirstFrame::then(window, qApp,
+                     [startedAt] { LeftoverTempFiles::removeFromAppFolder(startedAt); });
     return QGuiApplication::exec();
 }

@@ -8,6 +8,7 @@ list(APPEND VELO_SOURCES
     media/FfmpegExecutable.cpp media/FfmpegExecutable.h
     media/FreeFileName.cpp media/FreeFileName.h
     media/ImportCopy.cpp media/ImportCopy.h
+    media/LeftoverTempFiles.cpp media/LeftoverTempFiles.h
     media/LocalFileName.cpp media/LocalFileName.h
     media/MediaImport.cpp media/MediaImport.h
     media/PlayerLaunch.cpp media/PlayerLaunch.h
