@@ -1,7 +1,9 @@
 #include "AccountKeyStore.h"
 #include "CommandLine.h"
 #include "ExternalFiles.h"
+#include "FirstFrame.h"
 #include "HomeFrameProbe.h"
+#include "LeftoverTempFiles.h"
 #include "MyHttpOverrides.h"
 #include "PreferencesStore.h"
 #include "QmlModule.h"
@@ -12,6 +14,7 @@
 #include "ViewsAhead.h"
 #include "WindowIcon.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -39,6 +42,9 @@ bool displayAvailable() {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // Staged files older than this are leftovers of an earlier run, never of a job of this one.
+    const QDateTime startedAt = QDateTime::currentDateTime();
+
     // --help and --version answer without a display; an unknown option is refused before any
     // window opens.
     QStringList givenArguments;
@@ -120,5 +126,7 @@ int main(int argc, char* argv[]) {
     WindowIcon::setAfterFirstFrame(window);
     ViewsAhead::compileAfterFirstFrame(window, engine, {QmlModule::playerScreenUrl()});
     HomeFrameProbe::installIfRequested(window);
+    FirstFrame::then(window, qApp,
+                     [startedAt] { LeftoverTempFiles::removeFromAppFolder(startedAt); });
     return QGuiApplication::exec();
 }

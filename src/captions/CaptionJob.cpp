@@ -88,6 +88,20 @@ void CaptionJob::setFileHash(const QString& fileHash) {
     std::exchange(_waitingForHash, nullptr)();
 }
 
+void CaptionJob::fileHashUnavailable() {
+    _fileHashUnavailable = true;
+    if (!_active || !_waitingForHash)
+        return;
+    _waitingForHash = nullptr;
+    // Cleared, so that choosing the same language again is a new try.
+    setSubtitlesEnabled(false);
+    setCaptions({});
+    _selectedLanguage.reset();
+    emit languageChanged();
+    emit errorSnackBarWanted(
+        QStringLiteral("Captions are not available: this media could not be identified."));
+}
+
 void CaptionJob::setContentId(const QString& contentId) {
     _media.contentId = contentId;
 }
@@ -170,6 +184,8 @@ void CaptionJob::whenFileHashKnown(std::function<void()> step) {
         return;
     }
     _waitingForHash = std::move(step);
+    if (std::exchange(_fileHashUnavailable, false))
+        emit fileHashWanted();
 }
 
 void CaptionJob::lookUpStoredCaptions(const QString& languageNameEn) {
@@ -251,12 +267,14 @@ void CaptionJob::afterUpload(const QString& contentId, bool failed, const QStrin
         _media.contentId = contentId;
         emit contentIdLearned(contentId);
     }
+    // After the screen went, nobody would see the captions: the id is kept, nothing is asked.
+    if (!_active)
+        return;
     if (!contentId.isEmpty()) {
         requestCaptions(contentId, languageNameEn);
         return;
     }
-    if (_active)
-        emit errorSnackBarWanted(QStringLiteral("Failed to retrieve content ID for captions."));
+    emit errorSnackBarWanted(QStringLiteral("Failed to retrieve content ID for captions."));
     finishStart();
 }
 
@@ -305,10 +323,27 @@ QTimer* CaptionJob::startPollingTimer(int period) {
 }
 
 void CaptionJob::pollForCaptions(const QString& contentId) {
+    if (!_active)
+        return;
     Log::line(QStringLiteral("Polling for captions with content_id: ") + contentId);
     QTimer* timer = startPollingTimer(Timing::current().captionPollFast);
     connect(timer, &QTimer::timeout, this,
             [this, timer, contentId] { fastPollTick(timer, contentId); });
+}
+
+std::optional<quint64> CaptionJob::startPoll() {
+    if (_pollInFlight)
+        return std::nullopt;
+    _pollInFlight = true;
+    return ++_pollsSent;
+}
+
+bool CaptionJob::acceptPollAnswer(quint64 serial) {
+    _pollInFlight = false;
+    if (serial <= _newestAppliedPoll)
+        return false;
+    _newestAppliedPoll = serial;
+    return true;
 }
 
 void CaptionJob::fastPollTick(QTimer* timer, const QString& contentId) {
@@ -316,16 +351,22 @@ void CaptionJob::fastPollTick(QTimer* timer, const QString& contentId) {
         timer->stop();
         return;
     }
+    const std::optional<quint64> serial = startPoll();
+    if (!serial)
+        return;
     const QString language = _languageNameEn;
-    QCoro::connect(
-        CaptionsAnswer::fetch(contentId, language), this,
-        [this, guard = QPointer<QTimer>(timer), contentId, language](const CaptionsAnswer& answer) {
-            applyFastPoll(guard, contentId, language, answer);
-        });
+    QCoro::connect(CaptionsAnswer::fetch(contentId, language), this,
+                   [this, guard = QPointer<QTimer>(timer), contentId, language,
+                    serial = *serial](const CaptionsAnswer& answer) {
+                       applyFastPoll(guard, contentId, language, serial, answer);
+                   });
 }
 
 void CaptionJob::applyFastPoll(QPointer<QTimer> timer, const QString& contentId,
-                               const QString& language, const CaptionsAnswer& answer) {
+                               const QString& language, quint64 serial,
+                               const CaptionsAnswer& answer) {
+    if (!acceptPollAnswer(serial))
+        return;
     const auto logFailure = [](const CaptionsAnswer::Failure& failure) {
         Log::line(QStringLiteral("Error in pollForCaptions: ") + failure.error);
         Log::line(QStringLiteral("Stack trace: ") + failure.stackTrace);
@@ -357,8 +398,9 @@ void CaptionJob::applyFastPoll(QPointer<QTimer> timer, const QString& contentId,
     _banners.setDelayed(false);
     QCoro::connect(
         CaptionStorage::storeCaptions(answer.captions, _media.fileHash, _media.title, language),
-        this, [this, timer, contentId, answer] {
-            if (!_active)
+        this, [this, timer, contentId, serial, answer] {
+            // A newer answer applied while these cues were stored decides the next step.
+            if (!_active || serial != _newestAppliedPoll)
                 return;
             if (_progress.value() < 1.0) {
                 _setProgressTarget();
@@ -401,13 +443,19 @@ void CaptionJob::slowPollTick(QTimer* timer, const QString& contentId) {
         timer->stop();
         return;
     }
+    const std::optional<quint64> serial = startPoll();
+    if (!serial)
+        return;
     QCoro::connect(fetchRevisedCaptions(contentId, _languageNameEn, _media.fileHash, _media.title),
-                   this, [this, guard = QPointer<QTimer>(timer)](const CaptionsAnswer& answer) {
-                       applySlowPoll(guard, answer);
-                   });
+                   this,
+                   [this, guard = QPointer<QTimer>(timer), serial = *serial](
+                       const CaptionsAnswer& answer) { applySlowPoll(guard, serial, answer); });
 }
 
-void CaptionJob::applySlowPoll(QPointer<QTimer> timer, const CaptionsAnswer& answer) {
+void CaptionJob::applySlowPoll(QPointer<QTimer> timer, quint64 serial,
+                               const CaptionsAnswer& answer) {
+    if (!acceptPollAnswer(serial))
+        return;
     if (answer.failure || answer.cueFailure) {
         const CaptionsAnswer::Failure& failure =
             answer.failure ? *answer.failure : *answer.cueFailure;

@@ -49,6 +49,9 @@ public:
     // A step waiting for the hash runs once it is set.
     void setFileHash(const QString& fileHash);
     void setContentId(const QString& contentId);
+    // Identifying the media ended without a hash: a step waiting for it is dropped and the user
+    // told; the next language choice asks for the hash again (fileHashWanted).
+    void fileHashUnavailable();
 
     bool subtitlesEnabled() const { return _subtitlesEnabled; }
     bool isProcessingCaptions() const { return _isProcessingCaptions; }
@@ -87,6 +90,8 @@ signals:
     void languageMenuRequested(const QVariantMap& selected);
     // The upload gave the media a content id.
     void contentIdLearned(const QString& contentId);
+    // A step waits for a hash that an earlier identification could not give: try again.
+    void fileHashWanted();
     void errorSnackBarWanted(const QString& message);
     void toastWanted(const QString& message);
     void subtitlesEnabledChanged();
@@ -110,13 +115,17 @@ private:
     void finishStart();
     void failStart(const CaptionsAnswer::Failure& failure);
     QTimer* startPollingTimer(int period);
+    // Hands out the order number of a poll about to be sent, or nothing while one is in flight.
+    std::optional<quint64> startPoll();
+    // Whether the answer to poll `serial` is newer than every answer applied so far.
+    bool acceptPollAnswer(quint64 serial);
     void fastPollTick(QTimer* timer, const QString& contentId);
     void applyFastPoll(QPointer<QTimer> timer, const QString& contentId, const QString& language,
-                       const CaptionsAnswer& answer);
+                       quint64 serial, const CaptionsAnswer& answer);
     void finishFastPoll(QPointer<QTimer> timer, const QString& contentId,
                         const CaptionsAnswer& answer);
     void slowPollTick(QTimer* timer, const QString& contentId);
-    void applySlowPoll(QPointer<QTimer> timer, const CaptionsAnswer& answer);
+    void applySlowPoll(QPointer<QTimer> timer, quint64 serial, const CaptionsAnswer& answer);
     void _setProgressTarget();
     void _dismissProgressDialog();
 
@@ -133,8 +142,14 @@ private:
     CaptionProgress _progress{this};
     QList<QTimer*> _timers;
     std::function<void()> _waitingForHash;
+    bool _fileHashUnavailable = false;
     QPointer<AudioExtraction> _extraction;
     bool _wasPlaying = false;
     bool _pausedForCaptions = false;
     bool _userPaused = false;
+    // Polls go one at a time; an answer older than the newest applied one is dropped, so a late
+    // answer never replaces a newer (or the final) set of cues.
+    bool _pollInFlight = false;
+    quint64 _pollsSent = 0;
+    quint64 _newestAppliedPoll = 0;
 };

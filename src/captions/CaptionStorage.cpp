@@ -9,6 +9,8 @@
 #include "SrtFormat.h"
 
 #include <QDir>
+#include <QHash>
+#include <QMutex>
 #include <QSaveFile>
 #include <qcoro/qcorofuture.h>
 
@@ -23,6 +25,18 @@ void writeWholeFile(const QString& path, const QByteArray& content) {
     if (!file.commit())
         throw AppError(QStringLiteral("Cannot write ") + path + QStringLiteral(": ") +
                        file.errorString());
+}
+
+// The order of the stores of each SRT file: a write that would land after a later store's is
+// dropped, so the file always ends with the latest set of cues.
+struct SrtStoreOrder {
+    QMutex mutex;
+    QHash<QString, quint64> newest;
+};
+
+SrtStoreOrder& srtStoreOrder() {
+    static SrtStoreOrder order;
+    return order;
 }
 
 } // namespace
@@ -55,6 +69,12 @@ std::optional<QList<GeneratedCaption>> getStoredCaptions(const QString& hash,
 QCoro::Task<void> storeCaptions(QList<GeneratedCaption> cues, QString hash, QString title,
                                 QString languageNameEn) {
     const QString storageKey = key(hash, languageNameEn);
+    const QString fileName = SrtFormat::fileName(title, languageNameEn);
+    quint64 generation = 0;
+    {
+        const QMutexLocker locker(&srtStoreOrder().mutex);
+        generation = ++srtStoreOrder().newest[fileName];
+    }
     try {
         OrderedJson array = OrderedJson::array();
         for (const GeneratedCaption& cue : cues)
@@ -68,12 +88,18 @@ QCoro::Task<void> storeCaptions(QList<GeneratedCaption> cues, QString hash, QStr
     try {
         auto gettingFolder = DirectoryHelper::getCaptionsDirectory();
         const QString folder = co_await gettingFolder;
-        const QString path = QDir::toNativeSeparators(folder + QLatin1Char('/') +
-                                                      SrtFormat::fileName(title, languageNameEn));
+        const QString path = QDir::toNativeSeparators(folder + QLatin1Char('/') + fileName);
         const QByteArray content = SrtFormat::write(cues).toUtf8();
-        auto writing = Background::run([path, content] { writeWholeFile(path, content); });
-        co_await writing;
-        Log::line(QStringLiteral("SRT captions stored at: ") + path);
+        auto writing = Background::run([path, content, fileName, generation] {
+            SrtStoreOrder& order = srtStoreOrder();
+            const QMutexLocker locker(&order.mutex);
+            if (order.newest.value(fileName) != generation)
+                return false;
+            writeWholeFile(path, content);
+            return true;
+        });
+        if (co_await writing)
+            Log::line(QStringLiteral("SRT captions stored at: ") + path);
     } catch (...) {
         Log::line(QStringLiteral("Error saving captions to files: ") + describeCurrentError());
     }

@@ -38,7 +38,10 @@ QCoro::Task<CaptionsAnswer> CaptionsAnswer::fetch(QString contentId, QString lan
     }
     try {
         const auto captions = body.find("captions");
-        if (captions != body.end() && !captions->is_null())
+        // An empty list is how the service says "no cues yet", like an empty object.
+        const bool noCues = captions == body.end() || captions->is_null() ||
+                            (captions->is_array() && captions->empty());
+        if (!noCues)
             answer.captions = CaptionStorage::parseCaptions(*captions);
     } catch (...) {
         answer.cueFailure = currentFailure();

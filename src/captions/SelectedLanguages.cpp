@@ -6,6 +6,7 @@
 #include "PreferencesStore.h"
 
 #include <QCoro/QCoroFuture>
+#include <QCoro/QCoroSignal>
 #include <QPointer>
 #include <QQmlEngine>
 #include <algorithm>
@@ -63,6 +64,7 @@ QVariantList SelectedLanguages::languages() const {
 
 QCoro::Task<void> SelectedLanguages::loadLanguages() {
     const QPointer<SelectedLanguages> self(this);
+    bool fetching = false;
     try {
         QList<SubtitleLanguage> languages;
         const QStringList cached =
@@ -70,7 +72,13 @@ QCoro::Task<void> SelectedLanguages::loadLanguages() {
         if (!cached.isEmpty()) {
             languages = readCache(cached);
             Log::line(QStringLiteral("Loaded languages from local storage"));
+        } else if (_fetchInFlight) {
+            // The store's own load and the player's preload at a first opening: one request
+            // serves both, and publishes for both.
+            co_await qCoro(this, &SelectedLanguages::fetchSettled);
+            co_return;
         } else {
+            fetching = _fetchInFlight = true;
             languages = co_await LanguageSupportApi().fetchLanguagesFromApi();
             co_await saveLanguages(languages);
             Log::line(QStringLiteral("Fetched and saved languages from API"));
@@ -82,6 +90,10 @@ QCoro::Task<void> SelectedLanguages::loadLanguages() {
         _publish(_buildLanguageList());
     } catch (...) {
         Log::line(QStringLiteral("Failed to load languages: ") + describeCurrentError());
+    }
+    if (fetching && self) {
+        _fetchInFlight = false;
+        emit fetchSettled();
     }
 }
 

@@ -36,7 +36,8 @@ public:
     QVariantList languages() const;
 
     // Fills the full list from the cache, or from the service when the cache is empty, then
-    // publishes the display list. Never raises; failures are logged and change nothing.
+    // publishes the display list; a load while the service is being asked waits for that answer.
+    // Never raises; failures are logged and change nothing.
     QCoro::Task<void> loadLanguages();
     QCoro::Task<void> saveLanguages(QList<SubtitleLanguage> list);
     Q_INVOKABLE void deselectAllLanguages();
@@ -44,6 +45,8 @@ public:
 
 signals:
     void languagesChanged();
+    // The request to the service has been answered (or failed) and its list published.
+    void fetchSettled();
 
 private:
     QList<SubtitleLanguage> _buildLanguageList() const;
@@ -51,4 +54,5 @@ private:
 
     QList<SubtitleLanguage> _allLanguages;
     QList<SubtitleLanguage> _state;
+    bool _fetchInFlight = false;
 };

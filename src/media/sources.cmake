@@ -8,6 +8,7 @@ list(APPEND VELO_SOURCES
     media/MediaFormats.cpp media/MediaFormats.h
     media/FreeFileName.cpp media/FreeFileName.h
     media/ImportCopy.cpp media/ImportCopy.h
+    media/LeftoverTempFiles.cpp media/LeftoverTempFiles.h
     media/LibraryFileCommit.cpp media/LibraryFileCommit.h
     media/LocalFileName.cpp media/LocalFileName.h
     media/MediaImport.cpp media/MediaImport.h

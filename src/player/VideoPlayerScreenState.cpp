@@ -79,6 +79,7 @@ void VideoPlayerScreenState::wireCaptionJob() {
     connect(_captionJob, &CaptionJob::errorSnackBarWanted, this, [](const QString& message) {
         SnackBarHelper::instance().showCustomSnackBar(QStringLiteral("error"), message);
     });
+    connect(_captionJob, &CaptionJob::fileHashWanted, this, &VideoPlayerScreenState::identifyMedia);
     connect(_captionJob, &CaptionJob::toastWanted, this,
             [](const QString& message) { SnackBarHelper::instance().showToast(message); });
 }
@@ -265,6 +266,8 @@ void VideoPlayerScreenState::applyIdentity(const MediaIdentity& identity) {
     }
     if (!identity.contentId.isEmpty())
         setKnownContentId(identity.contentId);
+    if (_shown && _identity.fileHash.isEmpty())
+        _captionJob->fileHashUnavailable();
 }
 
 VideoPlaybackComponent* VideoPlayerScreenState::createController() {

@@ -1,3 +1,4 @@
+#include "CaptionPlayback.h"
 #include "CaptionStorage.h"
 #include "PreferencesStore.h"
 #include "SnackBarHelper.h"
@@ -14,6 +15,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QSet>
 #include <QtTest>
 
 // The caption job on a player screen state (no view, no playback instance): every path of the
@@ -84,6 +86,15 @@ int processesMentioning(const QString& text) {
     }
     return found;
 }
+
+// The video as the job sees it, playing or paused by the test.
+class FakePlayback : public CaptionPlayback {
+public:
+    bool playing = false;
+    bool isPlaying() const override { return playing; }
+    void play() override { playing = true; }
+    void pause() override { playing = false; }
+};
 
 } // namespace
 
@@ -237,6 +248,100 @@ private slots:
         QTest::newRow("indexed") << true;
         QTest::newRow("not indexed") << false;
     }
+
+    void storedCheckNot200StartsAJobWithTheKnownId() {
+        auto state = screenFor(_clips.clip(3), QStringLiteral("c-9"));
+        awaitTask(CaptionStorage::storeCaptions(cuesNumbered({1, 2}), state->fileHash(),
+                                                "Sine clip", "English"));
+        _service->queueReply(captionsPath, FakeReply::json(404, R"({"message": "gone"})"));
+        _service->setReply(captionsPath, answer("0"));
+        StdoutCapture log;
+        CaptionJob* job = state->captionJob();
+        job->languageChosen(language("English", "en"));
+        QTRY_VERIFY(captionRequests() >= 3);
+        QVERIFY(inOrder(log.lines(), {"Using existing contentID for captions: c-9",
+                                      "Requesting captions for content_id: c-9 with language: "
+                                      "English",
+                                      "Polling for captions with content_id: c-9"}));
+        QVERIFY(_banners.contains("generating"));
+        QVERIFY(_service->requestsTo(uploadPath).isEmpty());
+        QCOMPARE(_messages, QStringList());
+    }
+
+    void userPauseSurvivesTheJob_data() {
+        QTest::addColumn<bool>("playingBefore");
+        QTest::newRow("playing: paused for the job, resumed") << true;
+        QTest::newRow("paused by the user: stays paused") << false;
+    }
+    void userPauseSurvivesTheJob() {
+        QFETCH(bool, playingBefore);
+        _service->queueReply(captionsPath, answer("0"));
+        _service->queueReply(captionsPath, answer("40", {1}));
+        _service->setReply(captionsPath, answer("100", {1, 2}, true, true));
+        FakePlayback playback;
+        playback.playing = playingBefore;
+        CaptionJob job(playback, nullptr);
+        job.setMedia(CaptionMedia{"/nowhere/clip.mp4", "local/clip", "Sine clip",
+                                  QStringLiteral("hash-15"), QStringLiteral("c-15")});
+        if (!playingBefore)
+            job.playPressed(true);
+        job.languageChosen(language("English", "en"));
+        QVERIFY(!playback.playing);
+        QTRY_COMPARE_WITH_TIMEOUT(job.captions(), cuesNumbered({1}), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(job.banners()->revisionComplete(), 10000);
+        QCOMPARE(playback.playing, playingBefore);
+        job.end();
+    }
+
+    void pollsFastThenSlow() {
+        _service->queueReply(captionsPath, answer("0"));
+        _service->queueReply(captionsPath, answer("50", {1}));
+        _service->queueReply(captionsPath, answer("100", {1, 2}));
+        _service->setReply(captionsPath, answer("100", {1, 2}));
+        auto state = screenFor(_clips.clip(3), QStringLiteral("c-13"));
+        CaptionJob* job = state->captionJob();
+        const int fast = Timing::current().captionPollFast;
+        const int slow = Timing::current().captionPollSlow;
+        const auto pollPeriods = [job, fast, slow] {
+            QSet<int> periods;
+            for (QTimer* timer : job->findChildren<QTimer*>())
+                if (timer->isActive() && (timer->interval() == fast || timer->interval() == slow))
+                    periods << timer->interval();
+            return periods;
+        };
+        job->languageChosen(language("English", "en"));
+        QTRY_COMPARE(pollPeriods(), QSet<int>{fast});
+        QTRY_VERIFY_WITH_TIMEOUT(job->banners()->revising(), 10000);
+        QTRY_COMPARE(pollPeriods(), QSet<int>{slow});
+        state->leave();
+        QCOMPARE(pollPeriods(), QSet<int>{});
+    }
+
+    void cuesStoredWhenLeavingMidRequest_data() {
+        QTest::addColumn<int>("answeredBefore");
+        // The first request, or a slow poll after the switch at 100 %.
+        QTest::newRow("first request") << 0;
+        QTest::newRow("slow poll") << 2;
+    }
+    void cuesStoredWhenLeavingMidRequest() {
+        QFETCH(int, answeredBefore);
+        if (answeredBefore > 0) {
+            _service->queueReply(captionsPath, answer("0"));
+            _service->queueReply(captionsPath, answer("100", {1}));
+        }
+        FakeReply late = answer("100", {1, 2, 3});
+        late.delayMs = 2 * Timing::current().captionPollSlow;
+        _service->setReply(captionsPath, late);
+        auto state = screenFor(_clips.clip(3), QStringLiteral("c-14"));
+        state->captionJob()->languageChosen(language("English", "en"));
+        QTRY_VERIFY_WITH_TIMEOUT(captionRequests() == answeredBefore + 1, 10000);
+        state->leave();
+        QTRY_VERIFY_WITH_TIMEOUT(CaptionStorage::getStoredCaptions(state->fileHash(), "English") ==
+                                     std::optional(cuesNumbered({1, 2, 3})),
+                                 10000);
+        QVERIFY(state->captionJob()->captions().size() <= 1);
+    }
+
     void storedCaptionsNeedNoNewJob() {
         QFETCH(bool, indexed);
         auto state = screenFor(_clips.clip(3), QStringLiteral("c-9"));
@@ -334,6 +439,9 @@ private slots:
                  slow);
         QCOMPARE(lines.contains("Captions processing completed, indexed, and translated."), !slow);
         QCOMPARE(lines.contains("Captions are now indexed. Stopping polling."), slow);
+        // Revising shows between 100 % and the revision, and never once it is done.
+        QCOMPARE(!_banners.filter("revising").isEmpty(), slow);
+        QVERIFY(!state->captionJob()->banners()->revising());
         QCOMPARE(state->captionJob()->captions(), cuesNumbered(slow ? QList{1, 2} : QList{1}));
         const int requests = captionRequests();
         QTest::qWait(3 * Timing::current().captionPollSlow);
@@ -456,6 +564,85 @@ private slots:
             "An error occurred: Exception: Error extracting audio to temp file."));
         QVERIFY(_service->requestsTo(uploadPath).isEmpty());
         QCOMPARE(_messages, QStringList());
+    }
+
+    void lateAnswerNeverReplacesNewerCaptions() {
+        // The first poll's answer comes after two more periods, when newer answers could be in.
+        FakeReply late = answer("90", {1, 2});
+        late.delayMs = 3 * Timing::current().captionPollFast;
+        _service->queueReply(captionsPath, answer("0"));
+        _service->queueReply(captionsPath, late);
+        _service->setReply(captionsPath, answer("100", {1, 2, 3}, true, true));
+        auto state = screenFor(_clips.clip(3), QStringLiteral("c-10"));
+        CaptionJob* job = state->captionJob();
+        job->languageChosen(language("English", "en"));
+        QTRY_VERIFY_WITH_TIMEOUT(_banners.contains("complete"), 10000);
+        QTest::qWait(2 * late.delayMs);
+        QCOMPARE(job->captions(), cuesNumbered({1, 2, 3}));
+        QCOMPARE(CaptionStorage::getStoredCaptions(state->fileHash(), "English").value(),
+                 cuesNumbered({1, 2, 3}));
+        QFile srt(_home->appFolder() + "/Captions/Sine clip_English.srt");
+        QVERIFY(srt.open(QIODevice::ReadOnly));
+        QCOMPARE(srt.readAll(), SrtFormat::write(cuesNumbered({1, 2, 3})).toUtf8());
+        // One request in flight at a time: the ticks during the late answer sent nothing.
+        QCOMPARE(captionRequests(), 3);
+    }
+
+    void emptyCaptionListMeansNoCuesYet() {
+        const QByteArray none = R"({"captions": [], "completion_percentage": %1})";
+        _service->queueReply(captionsPath,
+                             FakeReply::json(200, QByteArray(none).replace("%1", "0")));
+        _service->queueReply(captionsPath,
+                             FakeReply::json(200, QByteArray(none).replace("%1", "50")));
+        _service->setReply(captionsPath, answer("100", {1}, true, true));
+        StdoutCapture log;
+        auto state = screenFor(_clips.clip(3), QStringLiteral("c-11"));
+        CaptionJob* job = state->captionJob();
+        job->languageChosen(language("English", "en"));
+        QTRY_VERIFY_WITH_TIMEOUT(_banners.contains("complete"), 10000);
+        QCOMPARE(job->captions(), cuesNumbered({1}));
+        QCOMPARE(_messages, QStringList());
+        QVERIFY(log.lines().filter("Error in").isEmpty());
+        const int requests = captionRequests();
+        QTest::qWait(3 * Timing::current().captionPollFast);
+        QCOMPARE(captionRequests(), requests);
+    }
+
+    void noHashTellsTheUserAndAllowsAnotherTry() {
+        const QString unidentified = "Captions are not available: this media could not be "
+                                     "identified.";
+        auto state = screenFor(_clips.clip(3), {}, false);
+        // A YouTube address without a video id gives no hash.
+        state->setContentUrl(QStringLiteral("https://www.youtube.com/watch?list=abc"));
+        CaptionJob* job = state->captionJob();
+        job->languageChosen(language("English", "en"));
+        state->identifyMedia();
+        QTRY_COMPARE(_messages, QStringList{unidentified});
+        QVERIFY(!job->subtitlesEnabled());
+        QVERIFY(!job->isProcessingCaptions());
+        QVERIFY(!job->selectedLanguage());
+        // Identified already without a hash: the same choice again tries once more and tells.
+        job->languageChosen(language("English", "en"));
+        QTRY_COMPARE(_messages, (QStringList{unidentified, unidentified}));
+        QCOMPARE(captionRequests(), 0);
+        QVERIFY(_service->requestsTo(uploadPath).isEmpty());
+    }
+
+    void uploadAnsweredAfterLeavingAsksNothingMore() {
+        FakeReply slowUpload = FakeReply::json(200, R"({"content_id": "c-12"})");
+        slowUpload.delayMs = 2 * Timing::current().captionPollFast;
+        _service->setReply(uploadPath, slowUpload);
+        _service->setReply(captionsPath, answer("0"));
+        const QString clip = _clips.clip(3);
+        auto state = screenFor(clip);
+        state->captionJob()->languageChosen(language("English", "en"));
+        QTRY_VERIFY_WITH_TIMEOUT(_service->requestsTo(uploadPath).size() == 1, 20000);
+        state->leave();
+        QTRY_COMPARE_WITH_TIMEOUT(
+            awaitTask(database().getVideoByPath(clip))->value("content_id").toString(),
+            QStringLiteral("c-12"), 10000);
+        QTest::qWait(3 * Timing::current().captionPollFast);
+        QCOMPARE(captionRequests(), 0);
     }
 
     void leavingDuringPollingStopsIt() {

@@ -156,6 +156,20 @@ private slots:
         QCOMPARE(readAll(captionsFolder() + "/Clip_English.srt"), SrtFormat::write(one).toUtf8());
     }
 
+    void storesCloseTogetherLeaveTheLaterFile() {
+        // The earlier set is large, so its write takes longer than the later one's.
+        QList<GeneratedCaption> many;
+        for (int index = 0; index < 200000; ++index)
+            many.append(threeCues().value(index % 3));
+        const QList<GeneratedCaption> one = threeCues().mid(0, 1);
+        auto earlier = CaptionStorage::storeCaptions(many, hash, "Clip", "English");
+        auto later = CaptionStorage::storeCaptions(one, hash, "Clip", "English");
+        awaitTask(std::move(earlier));
+        awaitTask(std::move(later));
+        QCOMPARE(readAll(captionsFolder() + "/Clip_English.srt"), SrtFormat::write(one).toUtf8());
+        QCOMPARE(CaptionStorage::getStoredCaptions(hash, "English").value(), one);
+    }
+
     void nothingStoredIsNotFound() {
         StdoutCapture log;
         QVERIFY(!CaptionStorage::getStoredCaptions(hash, "German"));

@@ -180,7 +180,7 @@ private slots:
         qunsetenv("VELO_LANGUAGES_BASE_URL");
     }
 
-    void lastLoadToFinishWins() {
+    void overlappingLoadsShareOneFetch() {
         ServiceFixture fixture;
         QVERIFY(fixture.start());
         FakeReply slow = FakeReply::json(200, languageArray({language("fr", "French")}));
@@ -191,9 +191,11 @@ private slots:
 
         SelectedLanguages store(nullptr); // starts the slow load
         QTRY_COMPARE(fixture.service.requests().size(), 1);
-        const auto second = runTask(store.loadLanguages());
-        QCOMPARE(names(store.state()), QStringList{"German"});
-        QTRY_COMPARE(names(store.state()), QStringList{"French"});
+        // The player's preload while the store's own load is still asking.
+        awaitTask(store.loadLanguages());
+        QCOMPARE(names(store.state()), QStringList{"French"});
+        QTest::qWait(200);
+        QCOMPARE(fixture.service.requests().size(), 1);
     }
 
     void isTheQmlSingleton() {

@@ -17,3 +17,4 @@ velo_add_test(test_youtube_downloader library/test_youtube_downloader.cpp
 velo_add_test(test_external_files library/test_external_files.cpp
     library/ImportFixture.h)
 target_link_libraries(test_external_files PRIVATE velo_player_test_support)
+velo_add_test(test_leftover_temp_files library/test_leftover_temp_files.cpp)

@@ -165,6 +165,19 @@ private slots:
         QTRY_VERIFY(overlay->isVisible());
         QTRY_COMPARE(overlay->property("shownText").toString(), QStringLiteral("Line 2"));
 
+        // While playing the overlay follows the position: the next cue comes up by itself.
+        state->controller()->play();
+        QTRY_COMPARE_WITH_TIMEOUT(overlay->property("shownText").toString(),
+                                  QStringLiteral("Line 3"), 5000);
+        state->controller()->pause();
+
+        // Between position reports the overlay's clock runs at the playback speed.
+        for (double speed : {2.0, 0.5}) {
+            state->controller()->setSpeed(speed);
+            QTRY_COMPARE(overlay->property("playbackRate").toDouble(), speed);
+        }
+        state->controller()->setSpeed(1.0);
+
         // The appearance dialog pauses the video, its choices reach the overlay at once, and
         // closing it resumes the video.
         state->controller()->play();

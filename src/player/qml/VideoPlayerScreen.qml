@@ -145,6 +145,7 @@ Item {
         }
         position: screenState.position
         playing: screen.controller !== null && screen.controller.playing
+        playbackRate: screen.controller !== null ? screen.controller.speed : 1.0
         captions: screenState.captionJob.captions
         fontSize: screenState.captionFontSize
         color: screenState.captionColor
