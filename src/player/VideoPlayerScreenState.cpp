@@ -279,7 +279,9 @@ void VideoPlayerScreenState::startPlayback() {
                   .arg(Log::renderDouble(_controller->aspectRatio()),
                        Log::renderDouble(_controller->frameWidth()),
                        Log::renderDouble(_controller->frameHeight())));
-    _controller->seekTo(_startPosition);
+    // The engine opens at the start: a seek there would decode the first frame a second time.
+    if (_startPosition > 0)
+        _controller->seekTo(_startPosition);
     PlaybackPreferences::applyTo(*_controller);
     _controller->play();
     connect(_controller, &VideoPlaybackComponent::positionChanged, this,
