@@ -5,6 +5,7 @@
 #include "DirectoryHelper.h"
 #include "FileHasher.h"
 #include "Log.h"
+#include "MediaSession.h"
 #include "MpvLibrary.h"
 #include "PlaybackPreferences.h"
 #include "PlayerChrome.h"
@@ -119,6 +120,7 @@ void VideoPlayerScreenState::start() {
     Log::line(QStringLiteral("init called"));
     _videoBloc = &VideoBloc::instance();
     _startHideTimer();
+    _mediaSession = std::make_unique<MediaSession>(*this);
 }
 
 void VideoPlayerScreenState::firstFrameDrawn(QQuickItem* controls) {
@@ -354,6 +356,7 @@ void VideoPlayerScreenState::leave() {
     if (!_shown)
         return;
     _shown = false;
+    _mediaSession.reset();
     _chrome.end();
     if (_started)
         _onDispose();
