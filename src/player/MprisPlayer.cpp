@@ -1,11 +1,9 @@
 #include "MprisPlayer.h"
 
+#include "Log.h"
 #include "MediaSession.h"
 #include "VideoPlaybackComponent.h"
 #include "VideoPlayerScreenState.h"
-
-#include <QDBusError>
-#include <QDBusMessage>
 
 namespace {
 
@@ -158,6 +156,6 @@ void MprisPlayer::SetPosition(const QDBusObjectPath& trackId, qlonglong position
 }
 
 void MprisPlayer::OpenUri(const QString& uri) {
-    sendErrorReply(QDBusError::NotSupported,
-                   QStringLiteral("Velo opens media from its library only: ") + uri);
+    Log::line(QStringLiteral("Media controls: not opening ") + uri +
+              QStringLiteral(", the player plays from the library only"));
 }

@@ -4,7 +4,6 @@
 #include "PlaybackAdjustments.h"
 
 #include <QDBusAbstractAdaptor>
-#include <QDBusContext>
 #include <QDBusObjectPath>
 #include <QPointer>
 #include <QVariantMap>
@@ -17,7 +16,7 @@ class VideoPlayerScreenState;
 // through the screen as its play button does (so the caption run's pauses are kept), seeks and
 // volume and rate changes through the same paths as the player's own controls. Changes are
 // announced with PropertiesChanged, which the adaptor does not send by itself.
-class MprisPlayer : public QDBusAbstractAdaptor, public QDBusContext {
+class MprisPlayer : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
     Q_PROPERTY(QString PlaybackStatus READ playbackStatus)
@@ -66,6 +65,7 @@ public slots:
     void Play();
     void Seek(qlonglong offset);
     void SetPosition(const QDBusObjectPath& trackId, qlonglong position);
+    // Refused: the player plays what the library opened it on. The refusal is logged.
     void OpenUri(const QString& uri);
 
 signals:

@@ -190,8 +190,11 @@ private slots:
         QVERIFY(player->isPlaying());
         QCOMPARE(call(playerInterface, QStringLiteral("OpenUri"),
                       {QStringLiteral("file:///elsewhere.mp4")})
-                     .errorName(),
-                 QStringLiteral("org.freedesktop.DBus.Error.NotSupported"));
+                     .type(),
+                 QDBusMessage::ReplyMessage);
+        QVERIFY(capture.lines().contains(
+            QStringLiteral("Media controls: not opening file:///elsewhere.mp4, the player plays "
+                           "from the library only")));
 
         QVERIFY(_host.leave());
         QTRY_VERIFY(!registered(preferredName));
