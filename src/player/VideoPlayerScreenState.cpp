@@ -5,6 +5,7 @@
 #include "DirectoryHelper.h"
 #include "FileHasher.h"
 #include "Log.h"
+#include "MediaSession.h"
 #include "MpvLibrary.h"
 #include "PlaybackPreferences.h"
 #include "PlayerChrome.h"
@@ -120,6 +121,7 @@ void VideoPlayerScreenState::start() {
     Log::line(QStringLiteral("init called"));
     _videoBloc = &VideoBloc::instance();
     _startHideTimer();
+    _mediaSession = std::make_unique<MediaSession>(*this);
 }
 
 void VideoPlayerScreenState::firstFrameDrawn(QQuickItem* controls) {
@@ -282,7 +284,9 @@ void VideoPlayerScreenState::startPlayback() {
                   .arg(Log::renderDouble(_controller->aspectRatio()),
                        Log::renderDouble(_controller->frameWidth()),
                        Log::renderDouble(_controller->frameHeight())));
-    _controller->seekTo(_startPosition);
+    // The engine opens at the start: a seek there would decode the first frame a second time.
+    if (_startPosition > 0)
+        _controller->seekTo(_startPosition);
     PlaybackPreferences::applyTo(*_controller);
     _controller->play();
     connect(_controller, &VideoPlaybackComponent::positionChanged, this,
@@ -355,6 +359,7 @@ void VideoPlayerScreenState::leave() {
     if (!_shown)
         return;
     _shown = false;
+    _mediaSession.reset();
     _chrome.end();
     if (_started)
         _onDispose();

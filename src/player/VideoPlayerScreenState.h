@@ -14,8 +14,10 @@
 #include <QQuickItem>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <memory>
 #include <qcoro/qcorotask.h>
 
+class MediaSession;
 class VideoBloc;
 
 // The state of one shown VideoPlayerScreen: its playback instance, the chrome's visibility, the
@@ -155,4 +157,5 @@ private:
     VideoBloc* _videoBloc = nullptr;
     qint64 _positionNotifier = 0;
     bool _positionReported = false;
+    std::unique_ptr<MediaSession> _mediaSession;
 };

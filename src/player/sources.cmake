@@ -5,6 +5,9 @@ list(APPEND VELO_SOURCES
     player/FileHasher.cpp player/FileHasher.h
     player/LibraryThumbnail.cpp player/LibraryThumbnail.h
     player/MediaIdentity.h
+    player/MediaSession.cpp player/MediaSession.h
+    player/MprisPlayer.cpp player/MprisPlayer.h
+    player/MprisRoot.h
     player/PlaybackAdjustments.cpp player/PlaybackAdjustments.h
     player/PlaybackPreferences.cpp player/PlaybackPreferences.h
     player/PlayerChrome.cpp player/PlayerChrome.h

@@ -10,6 +10,7 @@
 #include "support/TempHome.h"
 
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -129,6 +130,40 @@ private slots:
         QVERIFY(after.contains(QStringLiteral("VideoPlaybackComponent released")));
         QCOMPARE(after.last(), QStringLiteral("disposed ---------"));
         QTRY_VERIFY(column(clip, QStringLiteral("watch_time")).toInt() >= 2);
+    }
+
+    void theOpeningSeeksOnlyToAStartPositionPastZero_data() {
+        QTest::addColumn<int>("startPosition");
+        QTest::addColumn<int>("seeks");
+        QTest::newRow("zero") << 0 << 0;
+        QTest::newRow("negative") << -500 << 0;
+        QTest::newRow("past zero") << 1500 << 1;
+    }
+
+    void theOpeningSeeksOnlyToAStartPositionPastZero() {
+        QFETCH(int, startPosition);
+        QFETCH(int, seeks);
+        VideoPlayerScreenState* shown =
+            _host.open(_clips.clip(4), {{QStringLiteral("startPosition"), startPosition}});
+        QVERIFY(shown);
+        int seeksSeen = 0;
+        QPointer<VideoPlaybackComponent> counted;
+        const auto count = [&] {
+            if (!shown->controller() || shown->controller() == counted)
+                return;
+            counted = shown->controller();
+            QVERIFY(!counted->isInitialized());
+            connect(counted, &VideoPlaybackComponent::seekingChanged, this, [&] {
+                if (counted->isSeeking())
+                    ++seeksSeen;
+            });
+        };
+        count();
+        connect(shown, &VideoPlayerScreenState::controllerChanged, this, count);
+        QTRY_VERIFY_WITH_TIMEOUT(counted && counted->isPlaying() && !counted->isSeeking(), 10000);
+        disconnect(shown, nullptr, this, nullptr);
+        disconnect(counted, nullptr, this, nullptr);
+        QCOMPARE(seeksSeen, seeks);
     }
 
     void watchTimeIsStoredInWholeSeconds() {

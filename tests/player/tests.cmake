@@ -27,3 +27,13 @@ if(DBUS_RUN_SESSION)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Basic;VELO_TEST_SESSION_BUS=1"
         TIMEOUT 120)
 endif()
+
+# Without a session bus, and on a private one where the test plays the desktop's media controls.
+velo_add_test(test_mpris player/test_mpris.cpp)
+target_link_libraries(test_mpris PRIVATE velo_player_test_support Qt6::DBus)
+if(DBUS_RUN_SESSION)
+    add_test(NAME test_mpris_bus COMMAND ${DBUS_RUN_SESSION} -- $<TARGET_FILE:test_mpris>)
+    set_tests_properties(test_mpris_bus PROPERTIES
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Basic;VELO_TEST_SESSION_BUS=1"
+        TIMEOUT 120)
+endif()
