@@ -5,6 +5,7 @@ list(APPEND VELO_SOURCES
     player/FileHasher.cpp player/FileHasher.h
     player/LibraryThumbnail.cpp player/LibraryThumbnail.h
     player/MediaIdentity.h
+    player/PlayRequest.cpp player/PlayRequest.h
     player/PlaybackAdjustments.cpp player/PlaybackAdjustments.h
     player/PlaybackPreferences.cpp player/PlaybackPreferences.h
     player/PlayerChrome.cpp player/PlayerChrome.h

@@ -105,9 +105,9 @@ class TestCaptionJob : public QObject {
         awaitTask(database().insertVideo(HistoryRecord{
             {"title", "Sine clip"}, {"duration", 3}, {"path", path}, {"isVideo", 1}}));
         auto state = std::make_unique<VideoPlayerScreenState>();
-        state->setTitle(QStringLiteral("Sine clip"));
-        state->setPath(path);
-        state->setContentUrl(QStringLiteral("local/") + path);
+        state->setRequest(PlayRequest{.title = QStringLiteral("Sine clip"),
+                                      .path = path,
+                                      .contentUrl = QStringLiteral("local/") + path});
         state->setKnownContentId(contentId);
         if (identified) {
             state->identifyMedia();

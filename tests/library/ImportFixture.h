@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NavigationManager.h"
+#include "PlayRequest.h"
 #include "PreferencesStore.h"
 #include "SnackBarHelper.h"
 #include "Timing.h"
@@ -30,9 +31,10 @@ public:
             if (WaitingDialog::instance().isOpen())
                 waitingTitles << WaitingDialog::instance().title();
         });
-        QObject::connect(
-            &NavigationManager::instance(), &NavigationManager::pushRequested, &_context,
-            [this](const QUrl&, const QVariantMap& properties) { pushed << properties; });
+        QObject::connect(&NavigationManager::instance(), &NavigationManager::pushRequested,
+                         &_context, [this](const QUrl&, const QVariantMap& properties) {
+                             pushed << PlayRequest::fromScreenProperties(properties);
+                         });
     }
 
     // The history database is closed before its folder goes.
@@ -68,7 +70,7 @@ public:
     FakeMediaService service;
     QStringList messages;
     QStringList waitingTitles;
-    QList<QVariantMap> pushed;
+    QList<PlayRequest> pushed;
 
 private:
     QObject _context;

@@ -164,11 +164,11 @@ private slots:
             {"watch_time", "0"}};
         for (const auto& [key, value] : expectedValues)
             QCOMPARE(row.value(key).toString(), value);
-        QCOMPARE(f.pushed.value(0), (QVariantMap{{"title", QString("Mus\u00e9e")},
-                                                 {"path", path},
-                                                 {"contentUrl", shortLink},
-                                                 {"contentId", "yc1"},
-                                                 {"startPosition", qint64(0)}}));
+        QCOMPARE(f.pushed.value(0), (PlayRequest{.title = QString("Mus\u00e9e"),
+                                                 .path = path,
+                                                 .contentUrl = shortLink,
+                                                 .contentId = "yc1",
+                                                 .startPosition = 0}));
     }
 
     void aReplyWithoutLengthKeepsTheBarIndeterminate() {
@@ -328,7 +328,7 @@ private slots:
             f.service.setReply("/v1/download",
                                FakeReply::json(200, serviceReply(f.url(file), name)));
             downloadLink(state, videoLink);
-            return f.pushed.last().value("path").toString();
+            return f.pushed.last().path;
         };
         // Two titles of two characters above U+00FF both sanitise to "__".
         const QString first =
