@@ -107,7 +107,9 @@ class TestCaptionJob : public QObject {
         auto state = std::make_unique<VideoPlayerScreenState>();
         state->setRequest(PlayRequest{.title = QStringLiteral("Sine clip"),
                                       .path = path,
-                                      .contentUrl = QStringLiteral("local/") + path});
+                                      .contentUrl = QStringLiteral("local/") + path,
+                                      .contentId = std::nullopt,
+                                      .startPosition = 0});
         state->setKnownContentId(contentId);
         if (identified) {
             state->identifyMedia();

@@ -78,7 +78,9 @@ QQuickItem* PlayerScreenHost::shownItem(const QString& name) const {
 PlayRequest PlayerScreenHost::requestFor(const QString& path) {
     return PlayRequest{.title = QStringLiteral("A clip"),
                        .path = path,
-                       .contentUrl = QStringLiteral("local/") + path};
+                       .contentUrl = QStringLiteral("local/") + path,
+                       .contentId = std::nullopt,
+                       .startPosition = 0};
 }
 
 VideoPlayerScreenState* PlayerScreenHost::open(const QString& path,
