@@ -6,6 +6,7 @@
 //   bench_captions_overlay_cpu [clip]   (without a clip, a 40 s 1920x1080 30 fps clip is made
 //                                        with ffmpeg under /tmp/velo-bench)
 #include "NavigationManager.h"
+#include "PlayRequest.h"
 #include "QmlModule.h"
 #include "SubtitleWidget.h"
 #include "VideoPlaybackComponent.h"
@@ -103,9 +104,13 @@ ApplicationWindow {
             std::printf("no window: %s\n", qPrintable(host.errorString()));
             return 1;
         }
-        NavigationManager::instance().pushScreen(
-            QmlModule::playerScreenUrl(),
-            {{"title", "1080p"}, {"path", clip}, {"contentUrl", "local/" + clip}});
+        NavigationManager::instance().pushScreen(QmlModule::playerScreenUrl(),
+                                                 PlayRequest{.title = "1080p",
+                                                             .path = clip,
+                                                             .contentUrl = "local/" + clip,
+                                                             .contentId = std::nullopt,
+                                                             .startPosition = 0}
+                                                     .screenProperties());
         QObject* stack = root->findChild<QObject*>(QStringLiteral("stack"));
         QQuickItem* screen = nullptr;
         VideoPlaybackComponent* player = nullptr;
@@ -133,12 +138,12 @@ ApplicationWindow {
         };
         QObject::connect(player, &VideoPlaybackComponent::positionChanged, overlay, follow);
         QObject::connect(player, &VideoPlaybackComponent::playingChanged, overlay, follow);
-        const QList<GeneratedCaption> captions = cues();
+        const QList<CaptionCue> captions = CaptionCue::fromCaptions(cues());
 
         const auto measure = [&](bool captionsOn) {
             player->seekTo(0);
             player->play();
-            overlay->setCaptions(captionsOn ? captions : QList<GeneratedCaption>());
+            overlay->setCaptions(captionsOn ? captions : QList<CaptionCue>());
             QTest::qWait(1000);
             const double process0 = processCpu(QCoreApplication::applicationPid());
             const double x0 = processCpu(xvfb.processId());

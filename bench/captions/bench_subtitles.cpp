@@ -44,7 +44,7 @@ void overlayUpdatePerReport(benchmark::State& state) {
     SubtitleWidget overlay;
     overlay.setWidth(1920);
     overlay.setFontSize(33);
-    overlay.setCaptions(cues());
+    overlay.setCaptions(CaptionCue::fromCaptions(cues()));
     qint64 position = 0;
     for (auto _ : state) {
         position = (position + reportPeriodMs) % filmLengthMs;
@@ -55,7 +55,7 @@ void overlayUpdatePerReport(benchmark::State& state) {
 BENCHMARK(overlayUpdatePerReport)->Unit(benchmark::kMicrosecond);
 
 void timelineLookup(benchmark::State& state) {
-    const CaptionTimeline timeline(cues());
+    const CaptionTimeline timeline(CaptionCue::fromCaptions(cues()));
     qint64 position = 0;
     for (auto _ : state) {
         position = (position + reportPeriodMs * 1000) % (filmLengthMs * 1000);

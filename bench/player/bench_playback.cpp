@@ -10,6 +10,7 @@
 //                                             made with ffmpeg under /tmp/velo-bench)
 #include "MpvCore.h"
 #include "NavigationManager.h"
+#include "PlayRequest.h"
 #include "PreferencesStore.h"
 #include "QmlModule.h"
 #include "VideoHistoryDatabaseHelper.h"
@@ -165,9 +166,13 @@ ApplicationWindow {
 
     QElapsedTimer clock;
     clock.start();
-    NavigationManager::instance().pushScreen(
-        QmlModule::playerScreenUrl(),
-        {{"title", "1080p"}, {"path", clip}, {"contentUrl", "local/" + clip}});
+    NavigationManager::instance().pushScreen(QmlModule::playerScreenUrl(),
+                                             PlayRequest{.title = "1080p",
+                                                         .path = clip,
+                                                         .contentUrl = "local/" + clip,
+                                                         .contentId = std::nullopt,
+                                                         .startPosition = 0}
+                                                 .screenProperties());
     VideoPlaybackComponent* player = nullptr;
     bool framed = false;
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {

@@ -62,16 +62,6 @@ CaptionJob::CaptionJob(CaptionPlayback& playback, QObject* parent)
     connect(&_progress, &CaptionProgress::ranOut, this, &CaptionJob::_dismissProgressDialog);
 }
 
-QVariantList CaptionJob::captionsForView() const {
-    QVariantList list;
-    list.reserve(_captions.size());
-    for (const GeneratedCaption& cue : _captions)
-        list.append(QVariantMap{{QStringLiteral("start_time"), cue.startTime},
-                                {QStringLiteral("end_time"), cue.endTime},
-                                {QStringLiteral("text"), cue.text}});
-    return list;
-}
-
 QVariantMap CaptionJob::selectedLanguageForView() const {
     return _selectedLanguage.value_or(OFF_LANGUAGE).toVariantMap();
 }
@@ -127,6 +117,7 @@ void CaptionJob::setProcessing(bool processing) {
 
 void CaptionJob::setCaptions(QList<GeneratedCaption> captions) {
     _captions = std::move(captions);
+    _cues = CaptionCue::fromCaptions(_captions);
     emit captionsChanged();
 }
 

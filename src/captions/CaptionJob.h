@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CaptionBanners.h"
+#include "CaptionCue.h"
 #include "CaptionMedia.h"
 #include "CaptionProgress.h"
 #include "CaptionsAnswer.h"
@@ -11,7 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
-#include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
@@ -30,8 +31,7 @@ class CaptionJob : public QObject {
     QML_UNCREATABLE("A player screen state owns its caption job")
     Q_PROPERTY(bool subtitlesEnabled READ subtitlesEnabled NOTIFY subtitlesEnabledChanged)
     Q_PROPERTY(bool processing READ isProcessingCaptions NOTIFY processingChanged)
-    // One map per cue: "start_time", "end_time", "text".
-    Q_PROPERTY(QVariantList captions READ captionsForView NOTIFY captionsChanged)
+    Q_PROPERTY(QList<CaptionCue> captions READ cues NOTIFY captionsChanged)
     Q_PROPERTY(QString languageNameEn READ languageNameEn NOTIFY languageChanged)
     // The chosen language as a map (the five JSON members); OFF_LANGUAGE's when none.
     Q_PROPERTY(QVariantMap selectedLanguage READ selectedLanguageForView NOTIFY languageChanged)
@@ -56,7 +56,7 @@ public:
     bool subtitlesEnabled() const { return _subtitlesEnabled; }
     bool isProcessingCaptions() const { return _isProcessingCaptions; }
     const QList<GeneratedCaption>& captions() const { return _captions; }
-    QVariantList captionsForView() const;
+    const QList<CaptionCue>& cues() const { return _cues; }
     QString languageNameEn() const { return _languageNameEn; }
     const std::optional<SubtitleLanguage>& selectedLanguage() const { return _selectedLanguage; }
     QVariantMap selectedLanguageForView() const;
@@ -137,6 +137,7 @@ private:
     std::optional<SubtitleLanguage> _selectedLanguage;
     QString _languageNameEn;
     QList<GeneratedCaption> _captions;
+    QList<CaptionCue> _cues;
     double _completionPercentage = 0.0;
     CaptionBanners _banners{this};
     CaptionProgress _progress{this};

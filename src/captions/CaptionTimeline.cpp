@@ -1,10 +1,7 @@
 #include "CaptionTimeline.h"
 
-#include "SubtitleTiming.h"
-
 #include <algorithm>
 #include <functional>
-#include <limits>
 #include <queue>
 
 namespace {
@@ -18,16 +15,15 @@ struct Edge {
 
 } // namespace
 
-CaptionTimeline::CaptionTimeline(const QList<GeneratedCaption>& captions) {
+CaptionTimeline::CaptionTimeline(const QList<CaptionCue>& captions) {
     std::vector<Edge> edges;
     edges.reserve(2 * captions.size());
     for (int index = 0; index < captions.size(); ++index) {
-        const auto start = SubtitleTiming::parseDuration(captions[index].startTime);
-        const auto end = SubtitleTiming::parseDuration(captions[index].endTime);
-        if (!start || !end || *start > *end || *end == std::numeric_limits<qint64>::max())
+        const CaptionCue& cue = captions[index];
+        if (!cue.isTimed())
             continue;
-        edges.push_back({*start, index, true});
-        edges.push_back({*end + 1, index, false});
+        edges.push_back({cue.startMs * 1000, index, true});
+        edges.push_back({cue.endMs * 1000 + 1, index, false});
     }
     std::sort(edges.begin(), edges.end(), [](const Edge& a, const Edge& b) { return a.at < b.at; });
 

@@ -1,18 +1,18 @@
 #pragma once
 
-#include "GeneratedCaption.h"
+#include "CaptionCue.h"
 
 #include <QList>
 #include <optional>
 #include <vector>
 
-// The caption list's times parsed once, as the positions where the shown caption changes. A
-// lookup gives the same caption as walking the list and taking the first one whose span holds
-// the position (both ends inclusive); a caption whose times do not parse never matches.
+// The cue list's spans as the positions where the shown caption changes. A lookup gives the same
+// cue as walking the list and taking the first one whose span holds the position (both ends
+// inclusive); an untimed cue never matches.
 class CaptionTimeline {
 public:
     CaptionTimeline() = default;
-    explicit CaptionTimeline(const QList<GeneratedCaption>& captions);
+    explicit CaptionTimeline(const QList<CaptionCue>& captions);
 
     // The list index of the caption shown at `positionUs` (microseconds), or -1 for none.
     int indexAt(qint64 positionUs) const;

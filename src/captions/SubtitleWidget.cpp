@@ -17,12 +17,6 @@ constexpr qint64 backwardToleranceUs = 150'000;
 constexpr int reportPeriodsFollowed = 4;
 constexpr qreal paddingShare = 0.1;
 
-GeneratedCaption captionFromMap(const QVariantMap& map) {
-    return GeneratedCaption{map.value(QStringLiteral("start_time")).toString(),
-                            map.value(QStringLiteral("end_time")).toString(),
-                            map.value(QStringLiteral("text")).toString()};
-}
-
 } // namespace
 
 SubtitleWidget::SubtitleWidget(QQuickItem* parent) : QQuickPaintedItem(parent) {
@@ -59,29 +53,12 @@ void SubtitleWidget::setPlaybackRate(qreal rate) {
     _follow();
 }
 
-void SubtitleWidget::setCaptions(QList<GeneratedCaption> captions) {
+void SubtitleWidget::setCaptions(QList<CaptionCue> captions) {
     _captions = std::move(captions);
     _timeline = CaptionTimeline(_captions);
     _balancedFor.reset();
     emit captionsChanged();
     _follow();
-}
-
-QVariantList SubtitleWidget::captionMaps() const {
-    QVariantList maps;
-    for (const GeneratedCaption& caption : _captions)
-        maps.append(QVariantMap{{QStringLiteral("start_time"), caption.startTime},
-                                {QStringLiteral("end_time"), caption.endTime},
-                                {QStringLiteral("text"), caption.text}});
-    return maps;
-}
-
-void SubtitleWidget::setCaptionMaps(const QVariantList& maps) {
-    QList<GeneratedCaption> captions;
-    captions.reserve(maps.size());
-    for (const QVariant& map : maps)
-        captions.append(captionFromMap(map.toMap()));
-    setCaptions(std::move(captions));
 }
 
 void SubtitleWidget::setFontSize(qreal size) {

@@ -1,14 +1,13 @@
 #pragma once
 
+#include "CaptionCue.h"
 #include "CaptionTimeline.h"
-#include "GeneratedCaption.h"
 #include "OutlinedCaptionPainter.h"
 
 #include <QColor>
 #include <QElapsedTimer>
 #include <QQuickPaintedItem>
 #include <QTimer>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
@@ -26,8 +25,7 @@ class SubtitleWidget : public QQuickPaintedItem {
     Q_PROPERTY(bool playing READ playing WRITE setPlaying NOTIFY playingChanged)
     Q_PROPERTY(
         qreal playbackRate READ playbackRate WRITE setPlaybackRate NOTIFY playbackRateChanged)
-    // One map per cue with "start_time", "end_time" and "text".
-    Q_PROPERTY(QVariantList captions READ captionMaps WRITE setCaptionMaps NOTIFY captionsChanged)
+    Q_PROPERTY(QList<CaptionCue> captions READ captionList WRITE setCaptions NOTIFY captionsChanged)
     Q_PROPERTY(qreal fontSize READ fontSize WRITE setFontSize NOTIFY fontSizeChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     Q_PROPERTY(QString shownText READ shownText NOTIFY shownTextChanged)
@@ -41,11 +39,9 @@ public:
     void setPlaying(bool playing);
     qreal playbackRate() const { return _playbackRate; }
     void setPlaybackRate(qreal rate);
-    const QList<GeneratedCaption>& captionList() const { return _captions; }
+    const QList<CaptionCue>& captionList() const { return _captions; }
     // A new list shows at once, even while paused.
-    void setCaptions(QList<GeneratedCaption> captions);
-    QVariantList captionMaps() const;
-    void setCaptionMaps(const QVariantList& maps);
+    void setCaptions(QList<CaptionCue> captions);
     qreal fontSize() const { return _fontSize; }
     void setFontSize(qreal size);
     QColor color() const { return _color; }
@@ -82,7 +78,7 @@ private:
     qint64 _positionMs = 0;
     bool _playing = false;
     qreal _playbackRate = 1.0;
-    QList<GeneratedCaption> _captions;
+    QList<CaptionCue> _captions;
     CaptionTimeline _timeline;
     qreal _fontSize = 16;
     QColor _color = Qt::white;

@@ -2,6 +2,7 @@
 list(APPEND VELO_SOURCES
     # Values
     captions/GeneratedCaption.cpp captions/GeneratedCaption.h
+    captions/CaptionCue.cpp captions/CaptionCue.h
     captions/SubtitleLanguage.cpp captions/SubtitleLanguage.h
     captions/LanguageSupportApi.cpp captions/LanguageSupportApi.h
     # Formats

@@ -4,8 +4,7 @@
 #include "AppError.h"
 #include "Background.h"
 #include "Log.h"
-#include "NavigationManager.h"
-#include "QmlModule.h"
+#include "PlayerLaunch.h"
 #include "ServiceAddress.h"
 #include "SnackBarHelper.h"
 #include "Timing.h"
@@ -155,16 +154,9 @@ QCoro::Task<void> CinemaTabState::_playVideo(HistoryRecord entry) {
 
         Log::line(QStringLiteral("Playing video with path: ") + path +
                   QStringLiteral(" and content_id: ") + Log::render(contentId));
-        QVariantMap arguments{
-            {QStringLiteral("title"), text(entry, "title")},
-            {QStringLiteral("path"), path},
-            {QStringLiteral("contentUrl"), contentUrl},
-            {QStringLiteral("startPosition"),
-             entry.value(QStringLiteral("watch_time")).toLongLong() * 1000},
-        };
-        if (contentId.isValid())
-            arguments.insert(QStringLiteral("contentId"), contentId);
-        NavigationManager::instance().pushScreen(QmlModule::playerScreenUrl(), arguments);
+        PlayerLaunch::push(text(entry, "title"), path, contentUrl,
+                           contentId.isValid() ? std::optional(contentId.toString()) : std::nullopt,
+                           entry.value(QStringLiteral("watch_time")).toLongLong() * 1000);
     } catch (...) {
         // The player is not opened when the content id cannot be looked up.
         Log::line(QStringLiteral("Error opening video: ") + describeCurrentError());

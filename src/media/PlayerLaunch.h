@@ -6,7 +6,7 @@
 // Opens the player screen on top of Home for one library entry.
 namespace PlayerLaunch {
 
-// `contentId` is left out of the screen's arguments when absent; `startPosition` in milliseconds.
+// `contentId` is absent when none is known; `startPosition` in milliseconds.
 void push(const QString& title, const QString& path, const QString& contentUrl,
           const std::optional<QString>& contentId, qint64 startPosition);
 

@@ -36,31 +36,9 @@ VideoPlayerScreenState::~VideoPlayerScreenState() {
     leave();
 }
 
-void VideoPlayerScreenState::setTitle(const QString& title) {
-    _title = title;
+void VideoPlayerScreenState::setRequest(const PlayRequest& request) {
+    _request = request;
     updateCaptionMedia();
-    emit argumentsChanged();
-}
-
-void VideoPlayerScreenState::setPath(const QString& path) {
-    _path = path;
-    updateCaptionMedia();
-    emit argumentsChanged();
-}
-
-void VideoPlayerScreenState::setContentUrl(const QString& contentUrl) {
-    _contentUrl = contentUrl;
-    updateCaptionMedia();
-    emit argumentsChanged();
-}
-
-void VideoPlayerScreenState::setContentId(const QVariant& contentId) {
-    _contentIdArgument = contentId;
-    emit argumentsChanged();
-}
-
-void VideoPlayerScreenState::setStartPosition(qint64 startPosition) {
-    _startPosition = startPosition;
     emit argumentsChanged();
 }
 
@@ -70,8 +48,8 @@ void VideoPlayerScreenState::setKnownContentId(const QString& contentId) {
 }
 
 void VideoPlayerScreenState::updateCaptionMedia() {
-    _captionJob->setMedia(
-        CaptionMedia{_path, _contentUrl, _title, _identity.fileHash, _identity.contentId});
+    _captionJob->setMedia(CaptionMedia{_request.path, _request.contentUrl, _request.title,
+                                       _identity.fileHash, _identity.contentId});
 }
 
 void VideoPlayerScreenState::wireCaptionJob() {
@@ -104,11 +82,10 @@ void VideoPlayerScreenState::start() {
         return;
     _started = true;
     Log::line(QStringLiteral("VideoPlayerScreen initialized with contentId: ") +
-              Log::render(_contentIdArgument));
-    const bool absent = !_contentIdArgument.isValid() || _contentIdArgument.isNull();
-    setKnownContentId(absent ? QString() : _contentIdArgument.toString());
+              Log::render(_request.contentIdValue()));
+    setKnownContentId(_request.contentId.value_or(QString()));
     Log::line(QStringLiteral("contentID loaded from Cinema Tab: ") + _identity.contentId);
-    Log::line(QStringLiteral("Attempting to initialize video at path: ") + _path);
+    Log::line(QStringLiteral("Attempting to initialize video at path: ") + _request.path);
     // The opening starts once the caller has carried on, so its log lines always follow the
     // caller's (a check on another thread would otherwise race them).
     QMetaObject::invokeMethod(
@@ -157,7 +134,7 @@ QCoro::Task<void> verifiedVideoFile(QString path) {
 } // namespace
 
 QCoro::Task<MediaIdentity> VideoPlayerScreenState::open(QPointer<VideoPlayerScreenState> screen) {
-    auto verifying = attempt(verifiedVideoFile(screen->_path));
+    auto verifying = attempt(verifiedVideoFile(screen->_request.path));
     const Attempt<void> verified = co_await verifying;
     if (!screen)
         co_return MediaIdentity{};
@@ -187,8 +164,8 @@ QCoro::Task<MediaIdentity> VideoPlayerScreenState::open(QPointer<VideoPlayerScre
 
 QCoro::Task<MediaIdentity>
 VideoPlayerScreenState::identify(QPointer<VideoPlayerScreenState> screen) {
-    const QString path = screen->_path;
-    const QString contentUrl = screen->_contentUrl;
+    const QString path = screen->_request.path;
+    const QString contentUrl = screen->_request.contentUrl;
     MediaIdentity identity;
     if (YouTubeContentUrl::isYouTubeUrl(contentUrl)) {
         try {
@@ -273,7 +250,7 @@ void VideoPlayerScreenState::applyIdentity(const MediaIdentity& identity) {
 }
 
 VideoPlaybackComponent* VideoPlayerScreenState::createController() {
-    _controller = new VideoPlaybackComponent(_path);
+    _controller = new VideoPlaybackComponent(_request.path);
     emit controllerChanged();
     Log::line(QStringLiteral("Initializing VideoPlaybackComponent..."));
     return _controller;
@@ -285,8 +262,8 @@ void VideoPlayerScreenState::startPlayback() {
                        Log::renderDouble(_controller->frameWidth()),
                        Log::renderDouble(_controller->frameHeight())));
     // The engine opens at the start: a seek there would decode the first frame a second time.
-    if (_startPosition > 0)
-        _controller->seekTo(_startPosition);
+    if (_request.startPosition > 0)
+        _controller->seekTo(_request.startPosition);
     PlaybackPreferences::applyTo(*_controller);
     _controller->play();
     connect(_controller, &VideoPlaybackComponent::positionChanged, this,
@@ -402,6 +379,6 @@ void VideoPlayerScreenState::_onDispose() {
     }
     // A screen left before any position was reported keeps the saved watch time.
     if (_positionReported)
-        _videoBloc->add(UpdateVideo{_path, static_cast<int>(_positionNotifier / 1000)});
+        _videoBloc->add(UpdateVideo{_request.path, static_cast<int>(_positionNotifier / 1000)});
     Log::line(QStringLiteral("disposed ---------"));
 }

@@ -5,6 +5,7 @@
 #include "CaptionPlayback.h"
 #include "ChromeVisibility.h"
 #include "MediaIdentity.h"
+#include "PlayRequest.h"
 #include "VideoPlaybackComponent.h"
 
 #include <QColor>
@@ -29,14 +30,7 @@ class VideoPlayerScreenState : public QObject, public QQmlParserStatus, private 
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
 
-    Q_PROPERTY(QString title READ title WRITE setTitle NOTIFY argumentsChanged)
-    Q_PROPERTY(QString path READ path WRITE setPath NOTIFY argumentsChanged)
-    Q_PROPERTY(QString contentUrl READ contentUrl WRITE setContentUrl NOTIFY argumentsChanged)
-    // Absent (undefined or null) when no content id is known.
-    Q_PROPERTY(QVariant contentId READ contentId WRITE setContentId NOTIFY argumentsChanged)
-    // Milliseconds.
-    Q_PROPERTY(
-        qint64 startPosition READ startPosition WRITE setStartPosition NOTIFY argumentsChanged)
+    Q_PROPERTY(PlayRequest request READ request WRITE setRequest NOTIFY argumentsChanged)
 
     Q_PROPERTY(VideoPlaybackComponent* controller READ controller NOTIFY controllerChanged)
     Q_PROPERTY(double chromeOpacity READ chromeOpacity NOTIFY chromeOpacityChanged)
@@ -52,16 +46,8 @@ public:
     explicit VideoPlayerScreenState(QObject* parent = nullptr);
     ~VideoPlayerScreenState() override;
 
-    QString title() const { return _title; }
-    void setTitle(const QString& title);
-    QString path() const { return _path; }
-    void setPath(const QString& path);
-    QString contentUrl() const { return _contentUrl; }
-    void setContentUrl(const QString& contentUrl);
-    QVariant contentId() const { return _contentIdArgument; }
-    void setContentId(const QVariant& contentId);
-    qint64 startPosition() const { return _startPosition; }
-    void setStartPosition(qint64 startPosition);
+    PlayRequest request() const { return _request; }
+    void setRequest(const PlayRequest& request);
 
     VideoPlaybackComponent* controller() const { return _controller; }
     double chromeOpacity() const { return _chrome.opacity(); }
@@ -139,11 +125,7 @@ private:
     void play() override;
     void pause() override;
 
-    QString _title;
-    QString _path;
-    QString _contentUrl;
-    QVariant _contentIdArgument;
-    qint64 _startPosition = 0;
+    PlayRequest _request;
 
     bool _started = false;
     bool _shown = true;

@@ -8,6 +8,7 @@ list(APPEND VELO_SOURCES
     player/MediaSession.cpp player/MediaSession.h
     player/MprisPlayer.cpp player/MprisPlayer.h
     player/MprisRoot.h
+    player/PlayRequest.cpp player/PlayRequest.h
     player/PlaybackAdjustments.cpp player/PlaybackAdjustments.h
     player/PlaybackPreferences.cpp player/PlaybackPreferences.h
     player/PlayerChrome.cpp player/PlayerChrome.h

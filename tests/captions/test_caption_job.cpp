@@ -116,9 +116,11 @@ class TestCaptionJob : public QObject {
         awaitTask(database().insertVideo(HistoryRecord{
             {"title", "Sine clip"}, {"duration", 3}, {"path", path}, {"isVideo", 1}}));
         auto state = std::make_unique<VideoPlayerScreenState>();
-        state->setTitle(QStringLiteral("Sine clip"));
-        state->setPath(path);
-        state->setContentUrl(QStringLiteral("local/") + path);
+        state->setRequest(PlayRequest{.title = QStringLiteral("Sine clip"),
+                                      .path = path,
+                                      .contentUrl = QStringLiteral("local/") + path,
+                                      .contentId = std::nullopt,
+                                      .startPosition = 0});
         state->setKnownContentId(contentId);
         if (identified) {
             state->identifyMedia();

@@ -1,3 +1,4 @@
+#include "CaptionCue.h"
 #include "CaptionTimeline.h"
 #include "SubtitleLineBalancer.h"
 #include "SubtitleTiming.h"
@@ -69,6 +70,36 @@ private slots:
         QCOMPARE(parseDuration(time), micros);
     }
 
+    void cueTimesTable_data() {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QString>("end");
+        QTest::addColumn<qint64>("startMs");
+        QTest::addColumn<qint64>("endMs");
+        QTest::addColumn<bool>("timed");
+        const qint64 untimed = CaptionCue::untimed;
+        QTest::newRow("milliseconds") << "00:00:01,500"
+                                      << "00:00:02,000" << qint64(1500) << qint64(2000) << true;
+        QTest::newRow("hours") << "01:02:03,004"
+                               << "10:00:00,000" << qint64(3'723'004) << qint64(36'000'000) << true;
+        QTest::newRow("malformed start") << "00:00:0x,000"
+                                         << "00:00:02,000" << untimed << qint64(2000) << false;
+        QTest::newRow("malformed end") << "00:00:01,000"
+                                       << "00:00:02.000" << qint64(1000) << untimed << false;
+        QTest::newRow("ends before it starts")
+            << "00:00:05,000"
+            << "00:00:04,000" << qint64(5000) << qint64(4000) << false;
+    }
+    void cueTimesTable() {
+        QFETCH(QString, start);
+        QFETCH(QString, end);
+        QFETCH(qint64, startMs);
+        QFETCH(qint64, endMs);
+        QFETCH(bool, timed);
+        const CaptionCue cue = CaptionCue::fromCaption({start, end, QStringLiteral("text")});
+        QCOMPARE(cue, (CaptionCue{startMs, endMs, QStringLiteral("text")}));
+        QCOMPARE(cue.isTimed(), timed);
+    }
+
     void lookupMatchesTheScan() {
         const QList<GeneratedCaption> captions{
             cue("00:00:01,000", "00:00:02,000", "first"),
@@ -84,7 +115,7 @@ private slots:
             cue("00:00:12,000", "00:00:13,000", "after a gap"),
             cue("00:00:12,000", "00:00:13,000", "same span, later"),
         };
-        const CaptionTimeline timeline(captions);
+        const CaptionTimeline timeline(CaptionCue::fromCaptions(captions));
         QList<qint64> probes{-1, 0};
         for (const GeneratedCaption& caption : captions) {
             for (const QString& time : {caption.startTime, caption.endTime}) {
@@ -124,7 +155,7 @@ private slots:
             captions.append({time(start), i % 97 == 0 ? QStringLiteral("x") : time(start + length),
                              QString::number(i)});
         }
-        const CaptionTimeline timeline(captions);
+        const CaptionTimeline timeline(CaptionCue::fromCaptions(captions));
         for (int probe = 0; probe < 2000; ++probe) {
             const qint64 at =
                 static_cast<qint64>(random.bounded(620'000)) * 1000 + random.bounded(3) - 1;

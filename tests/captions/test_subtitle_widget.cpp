@@ -7,9 +7,9 @@
 
 namespace {
 
-GeneratedCaption cue(const char* start, const char* end, const char* text) {
-    return GeneratedCaption{QString::fromLatin1(start), QString::fromLatin1(end),
-                            QString::fromLatin1(text)};
+CaptionCue cue(const char* start, const char* end, const char* text) {
+    return CaptionCue::fromCaption(GeneratedCaption{
+        QString::fromLatin1(start), QString::fromLatin1(end), QString::fromLatin1(text)});
 }
 
 // The overlay as the player uses it, remembering what it painted.
@@ -87,11 +87,10 @@ private slots:
     }
 
     void newEmptyListClearsAtOnceWhilePaused() {
-        _overlay->setCaptionMaps({QVariantMap{
-            {"start_time", "00:00:00,000"}, {"end_time", "00:00:05,000"}, {"text", "hello"}}});
+        _overlay->setCaptions({cue("00:00:00,000", "00:00:05,000", "hello")});
         _overlay->setPosition(1000);
         QCOMPARE(_overlay->shownText(), QStringLiteral("hello"));
-        QCOMPARE(_overlay->captionMaps().value(0).toMap().value("text"), QVariant("hello"));
+        QCOMPARE(_overlay->captionList().value(0).text, QStringLiteral("hello"));
         _overlay->setCaptions({});
         QCOMPARE(_overlay->shownText(), QString());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NavigationManager.h"
+#include "PlayRequest.h"
 #include "PreferencesStore.h"
 #include "SnackBarHelper.h"
 #include "Timing.h"
@@ -32,7 +33,7 @@ public:
         });
         QObject::connect(&NavigationManager::instance(), &NavigationManager::pushRequested,
                          &_context, [this](const QUrl&, const QVariantMap& properties) {
-                             pushed << properties;
+                             pushed << PlayRequest::fromScreenProperties(properties);
                              navigation << QStringLiteral("push");
                          });
         QObject::connect(&NavigationManager::instance(), &NavigationManager::popRequested,
@@ -72,7 +73,7 @@ public:
     FakeMediaService service;
     QStringList messages;
     QStringList waitingTitles;
-    QList<QVariantMap> pushed;
+    QList<PlayRequest> pushed;
     QStringList navigation;
 
 private:

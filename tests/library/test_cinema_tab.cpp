@@ -1,6 +1,7 @@
 #include "CinemaTabState.h"
 #include "MyHttpOverrides.h"
 #include "NavigationManager.h"
+#include "PlayRequest.h"
 #include "QmlModule.h"
 #include "SnackBarHelper.h"
 #include "Timing.h"
@@ -290,15 +291,16 @@ private slots:
 
     void playsWithTheRightArguments_data() {
         QTest::addColumn<HistoryRecord>("played");
-        QTest::addColumn<QVariantMap>("arguments");
+        QTest::addColumn<PlayRequest>("request");
         QTest::addColumn<QStringList>("logLines");
 
         QTest::newRow("local import")
             << entry("Clip", "/m/clip.mp4", {{"watch_time", 12}})
-            << QVariantMap{{"title", "Clip"},
-                           {"path", "/m/clip.mp4"},
-                           {"contentUrl", "local/m/clip.mp4"},
-                           {"startPosition", 12000}}
+            << PlayRequest{.title = "Clip",
+                           .path = "/m/clip.mp4",
+                           .contentUrl = "local/m/clip.mp4",
+                           .contentId = std::nullopt,
+                           .startPosition = 12000}
             << QStringList{"Generated temporary videoId: ", "No content_id found for videoId ",
                            "No content_id available. This is normal for local videos.",
                            "Playing video with path: /m/clip.mp4 and content_id: null"};
@@ -307,27 +309,27 @@ private slots:
                      {{"videoId", "abc123"},
                       {"content_url", "https://youtu.be/abc123"},
                       {"content_id", "cid-7"}})
-            << QVariantMap{{"title", "Talk"},
-                           {"path", "/m/talk.mp4"},
-                           {"contentUrl", "https://youtu.be/abc123"},
-                           {"contentId", "cid-7"},
-                           {"startPosition", 0}}
+            << PlayRequest{.title = "Talk",
+                           .path = "/m/talk.mp4",
+                           .contentUrl = "https://youtu.be/abc123",
+                           .contentId = "cid-7",
+                           .startPosition = 0}
             << QStringList{"Content ID already present: cid-7",
                            "Playing video with path: /m/talk.mp4 and content_id: cid-7"};
         QTest::newRow("content id of another row")
             << entry("Copy", "/m/copy.mp4", {{"videoId", "shared"}, {"content_url", "u"}})
-            << QVariantMap{{"title", "Copy"},
-                           {"path", "/m/copy.mp4"},
-                           {"contentUrl", "u"},
-                           {"contentId", "cid-first"},
-                           {"startPosition", 0}}
+            << PlayRequest{.title = "Copy",
+                           .path = "/m/copy.mp4",
+                           .contentUrl = "u",
+                           .contentId = "cid-first",
+                           .startPosition = 0}
             << QStringList{"Retrieved content_id from DB for videoId shared: cid-first",
                            "Retrieved content_id from database for videoId shared: cid-first",
                            "Playing video with path: /m/copy.mp4 and content_id: cid-first"};
     }
     void playsWithTheRightArguments() {
         QFETCH(HistoryRecord, played);
-        QFETCH(QVariantMap, arguments);
+        QFETCH(PlayRequest, request);
         QFETCH(QStringList, logLines);
         addRows({entry("First", "/m/first.mp4",
                        {{"videoId", "shared"}, {"content_id", "cid-first"}, {"content_url", "u"}}),
@@ -345,7 +347,7 @@ private slots:
         QTRY_COMPARE(pushes.size(), 1);
         QCOMPARE(pushes.first().at(0).toUrl(),
                  QUrl(QStringLiteral("qrc:/Velo/Player/VideoPlayerScreen.qml")));
-        QCOMPARE(pushes.first().at(1).toMap(), arguments);
+        QCOMPARE(PlayRequest::fromScreenProperties(pushes.first().at(1).toMap()), request);
         const QStringList lines = log.lines();
         qsizetype at = 0;
         for (const QString& expected : logLines) {
@@ -356,7 +358,7 @@ private slots:
 
         click(item("continueWatchingPlay"));
         QTRY_COMPARE(pushes.size(), 2);
-        QCOMPARE(pushes.last().at(1).toMap(), arguments);
+        QCOMPARE(PlayRequest::fromScreenProperties(pushes.last().at(1).toMap()), request);
     }
 
     void networkThumbnailsAreCachedOnDisk() {

@@ -87,9 +87,9 @@ private slots:
 
         ExternalFiles::instance().start();
         QTRY_COMPARE_WITH_TIMEOUT(f.pushed.size(), 2, 30000);
-        QCOMPARE(f.pushed[0].value("title").toString(), QStringLiteral("First"));
-        QCOMPARE(f.pushed[0].value("path").toString(), f.home.appFolder() + "/First.mp4");
-        QCOMPARE(f.pushed[1].value("path").toString(), f.home.appFolder() + "/Second.mkv");
+        QCOMPARE(f.pushed[0].title, QStringLiteral("First"));
+        QCOMPARE(f.pushed[0].path, f.home.appFolder() + "/First.mp4");
+        QCOMPARE(f.pushed[1].path, f.home.appFolder() + "/Second.mkv");
         QVERIFY(awaitTask(VideoHistoryDatabaseHelper::instance().getVideoByPath(f.home.appFolder() +
                                                                                 "/Second.mkv")));
     }
@@ -127,7 +127,7 @@ Window {
         drop(*window, {QUrl::fromLocalFile(userFile(name))});
         if (played) {
             QTRY_COMPARE_WITH_TIMEOUT(f.pushed.size(), 1, 30000);
-            QCOMPARE(f.pushed[0].value("path").toString(), f.home.appFolder() + "/" + name);
+            QCOMPARE(f.pushed[0].path, f.home.appFolder() + "/" + name);
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(f.messages, QStringList{message}, 10000);
             QVERIFY(f.pushed.isEmpty());

@@ -114,10 +114,11 @@ private slots:
         QCOMPARE(f.pushed.size(), 1);
         // An open player leaves (keeping its place) before the new one opens.
         QCOMPARE(f.navigation, (QStringList{"pop", "push"}));
-        QCOMPARE(f.pushed[0], (QVariantMap{{"title", "Holiday CLIP"},
-                                           {"path", copy},
-                                           {"contentUrl", "local/" + copy},
-                                           {"startPosition", qint64(0)}}));
+        QCOMPARE(f.pushed[0], (PlayRequest{.title = "Holiday CLIP",
+                                           .path = copy,
+                                           .contentUrl = "local/" + copy,
+                                           .contentId = std::nullopt,
+                                           .startPosition = 0}));
     }
 
     void aDifferentFileOfTheSameNameGetsAFreeName() {
@@ -139,7 +140,7 @@ private slots:
         // The same file again reuses its copy; its row is replaced, watch time back to 0.
         awaitTask(VideoHistoryDatabaseHelper::instance().updateVideoWatchTime(reused, 1));
         importPicked(first);
-        QCOMPARE(f.pushed.value(2).value("path").toString(), reused);
+        QCOMPARE(f.pushed.value(2).path, reused);
         QTRY_COMPARE_WITH_TIMEOUT(rowAt(reused)->value("watch_time").toInt(), 0, 30000);
         QCOMPARE(f.appFiles().filter(".mp4"), (QStringList{"clip (2).mp4", "clip.mp4"}));
     }
@@ -356,11 +357,11 @@ private slots:
 
         QTRY_VERIFY_WITH_TIMEOUT(rowAt(video).has_value(), 30000);
         QCOMPARE(rowAt(video)->value("content_id").toString(), QString("c-77"));
-        QCOMPARE(f.pushed.value(0), (QVariantMap{{"title", "Talk"},
-                                                 {"path", video},
-                                                 {"contentUrl", "server/c-77"},
-                                                 {"contentId", "c-77"},
-                                                 {"startPosition", qint64(0)}}));
+        QCOMPARE(f.pushed.value(0), (PlayRequest{.title = "Talk",
+                                                 .path = video,
+                                                 .contentUrl = "server/c-77",
+                                                 .contentId = "c-77",
+                                                 .startPosition = 0}));
     }
 
     // The service names the converted file after the picked one, so it may name a file of another

@@ -175,11 +175,11 @@ private slots:
             QCOMPARE(row.value(key).toString(), value);
         // A player opened meanwhile leaves (keeping its place) before the new one opens.
         QCOMPARE(f.navigation, (QStringList{"pop", "push"}));
-        QCOMPARE(f.pushed.value(0), (QVariantMap{{"title", QString("Mus\u00e9e")},
-                                                 {"path", path},
-                                                 {"contentUrl", shortLink},
-                                                 {"contentId", "yc1"},
-                                                 {"startPosition", qint64(0)}}));
+        QCOMPARE(f.pushed.value(0), (PlayRequest{.title = QString("Mus\u00e9e"),
+                                                 .path = path,
+                                                 .contentUrl = shortLink,
+                                                 .contentId = "yc1",
+                                                 .startPosition = 0}));
     }
 
     void aReplyWithoutLengthKeepsTheBarIndeterminate() {
@@ -339,7 +339,7 @@ private slots:
             f.service.setReply("/v1/download",
                                FakeReply::json(200, serviceReply(f.url(file), name)));
             downloadLink(state, videoLink);
-            return f.pushed.last().value("path").toString();
+            return f.pushed.last().path;
         };
         // Two titles of two characters above U+00FF both sanitise to "__".
         const QString first =

@@ -75,19 +75,29 @@ QQuickItem* PlayerScreenHost::shownItem(const QString& name) const {
     return findVisibleItemInWindow(*_window, name);
 }
 
-VideoPlayerScreenState* PlayerScreenHost::open(const QString& path, const QVariantMap& extra) {
-    QVariantMap properties{{QStringLiteral("title"), QStringLiteral("A clip")},
-                           {QStringLiteral("path"), path},
-                           {QStringLiteral("contentUrl"), QStringLiteral("local/") + path}};
-    properties.insert(extra);
-    NavigationManager::instance().pushScreen(QmlModule::playerScreenUrl(), properties);
+PlayRequest PlayerScreenHost::requestFor(const QString& path) {
+    return PlayRequest{.title = QStringLiteral("A clip"),
+                       .path = path,
+                       .contentUrl = QStringLiteral("local/") + path,
+                       .contentId = std::nullopt,
+                       .startPosition = 0};
+}
+
+VideoPlayerScreenState* PlayerScreenHost::open(const QString& path,
+                                               const std::function<void(PlayRequest&)>& adjust) {
+    PlayRequest request = requestFor(path);
+    if (adjust)
+        adjust(request);
+    NavigationManager::instance().pushScreen(QmlModule::playerScreenUrl(),
+                                             request.screenProperties());
     if (!QTest::qWaitFor([&] { return depth() == 2; }, 5000))
         return nullptr;
     return state();
 }
 
-bool PlayerScreenHost::openPlaying(const QString& path, const QVariantMap& extra) {
-    return open(path, extra) &&
+bool PlayerScreenHost::openPlaying(const QString& path,
+                                   const std::function<void(PlayRequest&)>& adjust) {
+    return open(path, adjust) &&
            QTest::qWaitFor([&] { return player() && player()->isPlaying(); }, 10000);
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "PlayRequest.h"
+
 #include <QQmlEngine>
 #include <QString>
-#include <QVariantMap>
+#include <functional>
 #include <memory>
 
 class QQuickItem;
@@ -31,11 +33,14 @@ public:
     // are drawn in the window without being its QObject children.
     QQuickItem* shownItem(const QString& name) const;
 
-    // Pushes the player screen for `path` (titled "A clip"; `extra` adds or overrides
-    // properties) and waits for it; nullptr when it did not appear.
-    VideoPlayerScreenState* open(const QString& path, const QVariantMap& extra = {});
+    // A request for `path`, titled "A clip", played from the start.
+    static PlayRequest requestFor(const QString& path);
+    // Pushes the player screen for `path` (`adjust` changes its request) and waits for it;
+    // nullptr when it did not appear.
+    VideoPlayerScreenState* open(const QString& path,
+                                 const std::function<void(PlayRequest&)>& adjust = {});
     // Opens the screen and waits until the video plays.
-    bool openPlaying(const QString& path, const QVariantMap& extra = {});
+    bool openPlaying(const QString& path, const std::function<void(PlayRequest&)>& adjust = {});
     // Pops the screen and waits until only the first page is left.
     bool leave();
     // A left click in the middle of the named item; fails the running test when there is none.

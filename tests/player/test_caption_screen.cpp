@@ -105,7 +105,8 @@ private slots:
         Timing::setScale(20);
         StdoutCapture log;
 
-        VideoPlayerScreenState* state = _host.open(clip, {{"title", "Sine clip"}});
+        VideoPlayerScreenState* state = _host.open(
+            clip, [](PlayRequest& request) { request.title = QStringLiteral("Sine clip"); });
         QVERIFY(state);
         QTRY_VERIFY_WITH_TIMEOUT(state->controller() && state->controller()->isPlaying(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!state->fileHash().isEmpty(), 10000);

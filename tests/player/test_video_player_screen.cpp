@@ -87,7 +87,8 @@ private slots:
         const QString clip = _clips.clip(6);
         addRow(clip, QStringLiteral("cid-42"));
         StdoutCapture log;
-        VideoPlayerScreenState* shown = _host.open(clip, {{QStringLiteral("startPosition"), 1500}});
+        VideoPlayerScreenState* shown =
+            _host.open(clip, [](PlayRequest& request) { request.startPosition = 1500; });
         QVERIFY(shown);
         QTRY_VERIFY_WITH_TIMEOUT(shown->controller() && shown->controller()->isInitialized(),
                                  10000);
@@ -227,9 +228,10 @@ private slots:
         const QString clip = _clips.clip(3);
         addRow(clip);
         StdoutCapture log;
-        VideoPlayerScreenState* shown = _host.open(
-            clip, {{QStringLiteral("contentUrl"), QStringLiteral("https://youtu.be/Yt-id_42")},
-                   {QStringLiteral("contentId"), QStringLiteral("given")}});
+        VideoPlayerScreenState* shown = _host.open(clip, [](PlayRequest& request) {
+            request.contentUrl = QStringLiteral("https://youtu.be/Yt-id_42");
+            request.contentId = QStringLiteral("given");
+        });
         QVERIFY(shown);
         QTRY_COMPARE_WITH_TIMEOUT(column(clip, QStringLiteral("file_hash")).toString(),
                                   QStringLiteral("Yt-id_42"), 10000);

@@ -9,13 +9,8 @@ import Velo.Player
 Item {
     id: screen
 
-    property string title
-    property string path
-    property string contentUrl
-    // Absent (undefined or null) when no content id is known.
-    property var contentId
-    // Where playback starts, in milliseconds.
-    property real startPosition: 0
+    // What to play and where to start.
+    property playRequest request
 
     readonly property VideoPlaybackComponent controller: screenState.controller
     readonly property bool initialized: controller !== null && controller.initialized
@@ -30,11 +25,7 @@ Item {
     VideoPlayerScreenState {
         id: screenState
         objectName: "screenState"
-        title: screen.title
-        path: screen.path
-        contentUrl: screen.contentUrl
-        contentId: screen.contentId
-        startPosition: screen.startPosition
+        request: screen.request
     }
 
     readonly property size windowSize: Qt.size(Window.width, Window.height)
@@ -110,7 +101,7 @@ Item {
         AudioArtwork {
             anchors.fill: parent
             visible: screen.initialized && !screen.controller.hasVideo
-            path: screen.path
+            path: screen.request.path
         }
 
         // The engine draws from before it is ready; the loading view covers it until then.
@@ -189,7 +180,7 @@ Item {
                 anchors.top: parent.top
                 anchors.topMargin: 16
                 anchors.leftMargin: 8
-                title: screen.title
+                title: screen.request.title
                 subtitlesEnabled: screenState.captionJob.subtitlesEnabled
                 onBack: NavigationManager.popScreen()
                 onSubtitleTap: screenState.captionJob.openSubtitleLanguageMenu()

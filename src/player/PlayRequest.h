@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+// What the player screen is opened on: one library entry and where playback starts. It is the
+// screen's single `request` property, pushed by whoever opens the screen.
+struct PlayRequest {
+    Q_GADGET
+    QML_VALUE_TYPE(playRequest)
+
+    Q_PROPERTY(QString title MEMBER title)
+    Q_PROPERTY(QString path MEMBER path)
+    Q_PROPERTY(QString contentUrl MEMBER contentUrl)
+    // Null when no content id is known.
+    Q_PROPERTY(QVariant contentId READ contentIdValue)
+    // Milliseconds.
+    Q_PROPERTY(qint64 startPosition MEMBER startPosition)
+
+public:
+    QString title;
+    QString path;
+    QString contentUrl;
+    std::optional<QString> contentId;
+    qint64 startPosition = 0;
+
+    QVariant contentIdValue() const;
+    // The player screen's initial properties for this request.
+    QVariantMap screenProperties() const;
+    // The request among pushed screen properties; a default request when there is none.
+    static PlayRequest fromScreenProperties(const QVariantMap& properties);
+
+    bool operator==(const PlayRequest&) const = default;
+};
