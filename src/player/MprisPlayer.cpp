@@ -18,7 +18,7 @@ MprisPlayer::MprisPlayer(MediaSession& session, VideoPlayerScreenState& screen,
             &MprisPlayer::followController);
     connect(&_thumbnail, &LibraryThumbnail::sourceChanged, this,
             [this] { announce({QStringLiteral("Metadata")}); });
-    _thumbnail.setPath(_screen.path());
+    _thumbnail.setPath(_screen.request().path);
     followController();
 }
 
@@ -93,7 +93,7 @@ void MprisPlayer::setRate(double rate) {
 
 QVariantMap MprisPlayer::metadata() const {
     QVariantMap values{{QStringLiteral("mpris:trackid"), QVariant::fromValue(_trackId)},
-                       {QStringLiteral("xesam:title"), _screen.title()}};
+                       {QStringLiteral("xesam:title"), _screen.request().title}};
     if (ready())
         values.insert(QStringLiteral("mpris:length"),
                       qlonglong(_controller->duration() * microsecondsPerMillisecond));

@@ -615,7 +615,9 @@ private slots:
                                      "identified.";
         auto state = screenFor(_clips.clip(3), {}, false);
         // A YouTube address without a video id gives no hash.
-        state->setContentUrl(QStringLiteral("https://www.youtube.com/watch?list=abc"));
+        PlayRequest request = state->request();
+        request.contentUrl = QStringLiteral("https://www.youtube.com/watch?list=abc");
+        state->setRequest(request);
         CaptionJob* job = state->captionJob();
         job->languageChosen(language("English", "en"));
         state->identifyMedia();

@@ -259,7 +259,8 @@ private slots:
         QSignalSpy pushes(&NavigationManager::instance(), &NavigationManager::pushRequested);
         click(item("continueWatchingPlay"));
         QTRY_COMPARE(pushes.size(), 1);
-        QCOMPARE(pushes.first().at(1).toMap().value("path").toString(), QStringLiteral("/m/h.mp4"));
+        QCOMPARE(PlayRequest::fromScreenProperties(pushes.first().at(1).toMap()).path,
+                 QStringLiteral("/m/h.mp4"));
     }
 
     void deletesAtOnceAndTheQueryFollowsTheLibrary() {

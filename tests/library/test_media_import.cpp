@@ -390,8 +390,8 @@ private slots:
 
         const QString first = f.home.appFolder() + "/song (2).mp4";
         const QString second = f.home.appFolder() + "/song (3).mp4";
-        QCOMPARE(f.pushed.value(0).value("path").toString(), first);
-        QCOMPARE(f.pushed.value(1).value("path").toString(), second);
+        QCOMPARE(f.pushed.value(0).path, first);
+        QCOMPARE(f.pushed.value(1).path, second);
         QCOMPARE(contentOf(mine), QByteArray("mine"));
         QCOMPARE(contentOf(first), QByteArray("converted"));
         QCOMPARE(f.appFiles(), (QStringList{"song (2).jpg", "song (2).mp4", "song (3).jpg",
@@ -419,7 +419,7 @@ private slots:
         ImportFixture::writeFile(picked, contentOf(_clips.clip(2)));
         importPicked(picked);
         const QString renamed = f.home.appFolder() + "/clip (2).mp4";
-        QCOMPARE(f.pushed.value(0).value("path").toString(), renamed);
+        QCOMPARE(f.pushed.value(0).path, renamed);
         QVERIFY(!QFile::exists(missing));
         QTRY_VERIFY_WITH_TIMEOUT(rowAt(renamed).has_value(), 30000);
         QCOMPARE(rowAt(missing)->value("watch_time").toInt(), 30);

@@ -367,7 +367,7 @@ private slots:
         YoutubeVideoDownloaderState state;
         downloadLink(state, shortLink);
         const QString saved = f.home.appFolder() + "/clip (2).mp4";
-        QCOMPARE(f.pushed.value(0).value("path").toString(), saved);
+        QCOMPARE(f.pushed.value(0).path, saved);
         QFile file(users);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QByteArray("mine"));

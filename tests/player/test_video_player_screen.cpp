@@ -145,7 +145,9 @@ private slots:
         QFETCH(int, startPosition);
         QFETCH(int, seeks);
         VideoPlayerScreenState* shown =
-            _host.open(_clips.clip(4), {{QStringLiteral("startPosition"), startPosition}});
+            _host.open(_clips.clip(4), [startPosition](PlayRequest& request) {
+                request.startPosition = startPosition;
+            });
         QVERIFY(shown);
         int seeksSeen = 0;
         QPointer<VideoPlaybackComponent> counted;
