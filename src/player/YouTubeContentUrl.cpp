@@ -7,6 +7,8 @@
 #include <QUrlQuery>
 
 bool YouTubeContentUrl::isYouTubeUrl(const QString& text) {
+    if (text.startsWith(QLatin1String("local/")) || text.startsWith(QLatin1String("server/")))
+        return false;
     const AppConfig config = AppConfig::load();
     return text.contains(config.youtubeMainDomain) || text.contains(config.youtubeShortDomain);
 }

@@ -68,7 +68,8 @@ private slots:
         QTest::newRow("short link without id")
             << "https://youtu.be/" << true << "Exception: Invalid YouTube URL";
         QTest::newRow("local path naming the domain")
-            << "local//home/me/youtube.com clip.mp4" << true << "Exception: Invalid YouTube URL";
+            << "local//home/me/youtube.com clip.mp4" << false << "";
+        QTest::newRow("converted file naming the domain") << "server/youtu.be-42" << false << "";
         QTest::newRow("local file") << "local//home/me/clip.mp4" << false << "";
     }
 

@@ -9,6 +9,7 @@
 #include "support/TaskRunner.h"
 #include "support/TempHome.h"
 
+#include <QDir>
 #include <QFile>
 #include <QPointer>
 #include <QProcess>
@@ -244,6 +245,21 @@ private slots:
         QVERIFY(
             text.contains(QStringLiteral("VideoPlayerScreen initialized with contentId: given")));
         QVERIFY(!text.contains(QStringLiteral("Generating hash for file")));
+    }
+
+    void aLocalFileInAFolderNamedAfterYouTubeIsHashed() {
+        const QString folder = _home->path() + QStringLiteral("/youtube.com");
+        QVERIFY(QDir().mkpath(folder));
+        const QString clip = folder + QStringLiteral("/clip.mp4");
+        QVERIFY(QFile::copy(_clips.clip(3), clip));
+        addRow(clip);
+        VideoPlayerScreenState* shown = _host.open(clip, [&](PlayRequest& request) {
+            request.contentUrl = QStringLiteral("local/") + clip;
+        });
+        QVERIFY(shown);
+        QTRY_COMPARE_WITH_TIMEOUT(column(clip, QStringLiteral("file_hash")).toString(),
+                                  sha256sum(clip), 10000);
+        QVERIFY(_host.leave());
     }
 
     void chromeHidesAndComesBackOnMouseMovement() {
