@@ -12,7 +12,8 @@ velo_add_test(test_account_key api/test_account_key.cpp)
 target_link_libraries(test_account_key PRIVATE Qt6::DBus)
 find_program(DBUS_RUN_SESSION dbus-run-session)
 if(DBUS_RUN_SESSION)
-    add_test(NAME test_account_keychain COMMAND ${DBUS_RUN_SESSION} -- $<TARGET_FILE:test_account_key>)
+    add_test(NAME test_account_keychain COMMAND ${VELO_TEST_LAUNCHER}
+        ${DBUS_RUN_SESSION} -- $<TARGET_FILE:test_account_key>)
     set_tests_properties(test_account_keychain PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELO_TEST_KEYCHAIN=1"
         TIMEOUT 120)

@@ -7,11 +7,9 @@ velo_add_test(test_video_on_screen playback/test_video_on_screen.cpp)
 target_link_libraries(test_video_on_screen PRIVATE velo_player_test_support)
 # The same frames drawn with OpenGL (Mesa's software rasteriser under Xvfb), as on a machine with
 # a graphics processor.
-add_test(NAME test_video_on_screen_opengl COMMAND test_video_on_screen)
+add_test(NAME test_video_on_screen_opengl
+    COMMAND ${VELO_TEST_LAUNCHER} $<TARGET_FILE:test_video_on_screen>)
 get_test_property(test_video_on_screen ENVIRONMENT on_screen_environment)
-# Under LeakSanitizer: the OpenGL driver unloads libraries at exit whose caches it still holds,
-# and a leak from an unloaded library cannot be matched by a suppression.
 set_tests_properties(test_video_on_screen_opengl PROPERTIES
     ENVIRONMENT "${on_screen_environment};QSG_RHI_BACKEND=opengl"
-    TIMEOUT 300
-    ENVIRONMENT_MODIFICATION "LSAN_OPTIONS=string_append::leak_check_at_exit=0")
+    TIMEOUT 300)

@@ -22,7 +22,7 @@ target_link_libraries(test_screen_saver PRIVATE velo_player_test_support Qt6::DB
 find_program(DBUS_RUN_SESSION dbus-run-session)
 if(DBUS_RUN_SESSION)
     add_test(NAME test_screen_saver_bus
-        COMMAND ${DBUS_RUN_SESSION} -- $<TARGET_FILE:test_screen_saver>)
+        COMMAND ${VELO_TEST_LAUNCHER} ${DBUS_RUN_SESSION} -- $<TARGET_FILE:test_screen_saver>)
     set_tests_properties(test_screen_saver_bus PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Basic;VELO_TEST_SESSION_BUS=1"
         TIMEOUT 120)
@@ -32,7 +32,8 @@ endif()
 velo_add_test(test_mpris player/test_mpris.cpp)
 target_link_libraries(test_mpris PRIVATE velo_player_test_support Qt6::DBus)
 if(DBUS_RUN_SESSION)
-    add_test(NAME test_mpris_bus COMMAND ${DBUS_RUN_SESSION} -- $<TARGET_FILE:test_mpris>)
+    add_test(NAME test_mpris_bus
+        COMMAND ${VELO_TEST_LAUNCHER} ${DBUS_RUN_SESSION} -- $<TARGET_FILE:test_mpris>)
     set_tests_properties(test_mpris_bus PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Basic;VELO_TEST_SESSION_BUS=1"
         TIMEOUT 120)
