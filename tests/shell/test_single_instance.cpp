@@ -30,6 +30,16 @@ std::unique_ptr<QProcess> startProgram(const QString& home, const QString& folde
     return process;
 }
 
+// Ends a window. On a loaded machine a window playing three clips once took longer than 10 s to
+// go after SIGTERM; how many windows start is what these tests judge, so a slow end gets a kill.
+bool stopProgram(QProcess& process) {
+    process.terminate();
+    if (process.waitForFinished(30000))
+        return true;
+    process.kill();
+    return process.waitForFinished(30000);
+}
+
 } // namespace
 
 class TestSingleInstance : public QObject {
@@ -86,8 +96,7 @@ private slots:
             (output += QString::fromUtf8(running.readAllStandardOutput()),
              output.contains(QStringLiteral("Media data to be saved: {title: Beach, "))),
             30000);
-        running.terminate();
-        QVERIFY(running.waitForFinished(10000));
+        QVERIFY(stopProgram(running));
     }
 
     // Starts at the same moment make one window, which opens the file of every start.
@@ -130,8 +139,7 @@ private slots:
         };
         QTRY_VERIFY_WITH_TIMEOUT(importedAll(), 60000);
         QCOMPARE(ended(), 2);
-        window->terminate();
-        QVERIFY(window->waitForFinished(10000));
+        QVERIFY(stopProgram(*window));
     }
 
     // A window that does not answer (stopped) keeps its socket, and a later start with more
@@ -153,8 +161,7 @@ private slots:
         ::kill(pid_t(running->processId()), SIGCONT);
         if (!secondEnded)
             second->kill();
-        running->terminate();
-        QVERIFY(running->waitForFinished(10000));
+        QVERIFY(stopProgram(*running));
 
         QVERIFY2(secondEnded, "a second window started");
         QCOMPARE(second->exitCode(), 1);
