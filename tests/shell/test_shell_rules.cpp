@@ -15,8 +15,43 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <vector>
 
 namespace {
+
+// A colour's light and dark values.
+struct PaletteRow {
+    const char* name;
+    uint light;
+    uint dark;
+};
+
+// The colours the views could always read by name, in both variants.
+const std::vector<PaletteRow>& namedColours() {
+    static const std::vector<PaletteRow> rows{
+        {"appThemeColor", 0xFFFFFFFF, 0xFF000000},
+        {"primaryColor", 0xFF03A9F4, 0xFF03A9F4},
+        {"bgColor", 0xFFF9F9F9, 0xFF111111},
+        {"bgColor2", 0xFFFFFFFF, 0xFF191919},
+        {"fieldsBgColor2", 0xFFFFFFFF, 0xFF202020},
+        {"secondaryBgColor", 0xFF9E9E9E, 0xFF9E9E9E},
+        {"borderColorLevel1", 0xFFDDDDDD, 0xFF262626},
+        {"borderColorLevel2", 0xFFD8D8D8, 0xFFD8D8D8},
+        {"filledItemBackground", 0xFFF2F2F2, 0xFF202020},
+        {"greyIconColor", 0xFF666666, 0xFF999999},
+        {"greyTextColor", 0xFF999999, 0xFF999999},
+        {"titleTextColor", 0xFF222222, 0xFFEEEEEE},
+        {"greyButtonColor", 0xFFE5E5E5, 0xFF444444},
+        {"extraDarkColor", 0xFFEEEEEE, 0xFF111111},
+        {"darkColor", 0xFFCCCCCC, 0xFF191919},
+        {"grayColor", 0xFFAAAAAA, 0xFF252525},
+        {"lessGrayColor", 0xFFBBBBBB, 0xFF383838},
+        {"snackBarBgColor", 0xFFEEEEEE, 0xFF333333},
+        {"snackBarTextColor", 0xFF000000, 0xFFFFFFFF},
+        {"searchPlaceholderColor", 0xFF999999, 0xFF999999},
+    };
+    return rows;
+}
 
 QStringList names(const QList<LanguageOption>& entries) {
     QStringList list;
@@ -35,38 +70,13 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<uint>("light");
         QTest::addColumn<uint>("dark");
-        const struct {
-            const char* key;
-            uint light;
-            uint dark;
-        } rows[] = {
-            {"appThemeColor", 0xFFFFFFFF, 0xFF000000},
-            {"primaryColor", 0xFF03A9F4, 0xFF03A9F4},
-            {"bgColor", 0xFFF9F9F9, 0xFF111111},
-            {"bgColor2", 0xFFFFFFFF, 0xFF191919},
-            {"fieldsBgColor2", 0xFFFFFFFF, 0xFF202020},
-            {"secondaryBgColor", 0xFF9E9E9E, 0xFF9E9E9E},
-            {"borderColorLevel1", 0xFFDDDDDD, 0xFF262626},
-            {"borderColorLevel2", 0xFFD8D8D8, 0xFFD8D8D8},
-            {"filledItemBackground", 0xFFF2F2F2, 0xFF202020},
-            {"greyIconColor", 0xFF666666, 0xFF999999},
-            {"greyTextColor", 0xFF999999, 0xFF999999},
-            {"titleTextColor", 0xFF222222, 0xFFEEEEEE},
-            {"greyButtonColor", 0xFFE5E5E5, 0xFF444444},
-            {"extraDarkColor", 0xFFEEEEEE, 0xFF111111},
-            {"darkColor", 0xFFCCCCCC, 0xFF191919},
-            {"grayColor", 0xFFAAAAAA, 0xFF252525},
-            {"lessGrayColor", 0xFFBBBBBB, 0xFF383838},
-            {"snackBarBgColor", 0xFFEEEEEE, 0xFF333333},
-            {"snackBarTextColor", 0xFF000000, 0xFFFFFFFF},
-            {"searchPlaceholderColor", 0xFF999999, 0xFF999999},
-            // Unknown keys, and the lookup is case-sensitive.
-            {"noSuchKey", 0xFFFFFFFF, 0xFF000000},
-            {"BgColor", 0xFFFFFFFF, 0xFF000000},
-            {"", 0xFFFFFFFF, 0xFF000000},
-        };
+        std::vector<PaletteRow> rows = namedColours();
+        // Unknown keys, and the lookup is case-sensitive.
+        rows.insert(rows.end(), {{"noSuchKey", 0xFFFFFFFF, 0xFF000000},
+                                 {"BgColor", 0xFFFFFFFF, 0xFF000000},
+                                 {"", 0xFFFFFFFF, 0xFF000000}});
         for (const auto& row : rows)
-            QTest::newRow(row.key) << QString::fromLatin1(row.key) << row.light << row.dark;
+            QTest::newRow(row.name) << QString::fromLatin1(row.name) << row.light << row.dark;
     }
     void paletteTable() {
         QFETCH(QString, key);
@@ -82,31 +92,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<uint>("light");
         QTest::addColumn<uint>("dark");
-        const struct {
-            const char* name;
-            uint light;
-            uint dark;
-        } rows[] = {
-            {"appThemeColor", 0xFFFFFFFF, 0xFF000000},
-            {"primaryColor", 0xFF03A9F4, 0xFF03A9F4},
-            {"bgColor", 0xFFF9F9F9, 0xFF111111},
-            {"bgColor2", 0xFFFFFFFF, 0xFF191919},
-            {"fieldsBgColor2", 0xFFFFFFFF, 0xFF202020},
-            {"secondaryBgColor", 0xFF9E9E9E, 0xFF9E9E9E},
-            {"borderColorLevel1", 0xFFDDDDDD, 0xFF262626},
-            {"borderColorLevel2", 0xFFD8D8D8, 0xFFD8D8D8},
-            {"filledItemBackground", 0xFFF2F2F2, 0xFF202020},
-            {"greyIconColor", 0xFF666666, 0xFF999999},
-            {"greyTextColor", 0xFF999999, 0xFF999999},
-            {"titleTextColor", 0xFF222222, 0xFFEEEEEE},
-            {"greyButtonColor", 0xFFE5E5E5, 0xFF444444},
-            {"extraDarkColor", 0xFFEEEEEE, 0xFF111111},
-            {"darkColor", 0xFFCCCCCC, 0xFF191919},
-            {"grayColor", 0xFFAAAAAA, 0xFF252525},
-            {"lessGrayColor", 0xFFBBBBBB, 0xFF383838},
-            {"snackBarBgColor", 0xFFEEEEEE, 0xFF333333},
-            {"snackBarTextColor", 0xFF000000, 0xFFFFFFFF},
-            {"searchPlaceholderColor", 0xFF999999, 0xFF999999},
+        std::vector<PaletteRow> rows = namedColours();
+        const std::vector<PaletteRow> added{
             {"highlightColor", 0xFF2196F3, 0xFF2196F3},
             {"onAccentColor", 0xFFFFFFFF, 0xFFFFFFFF},
             {"errorColor", 0xFFD32F2F, 0xFFD32F2F},
@@ -128,6 +115,7 @@ private slots:
             {"frameMidColor", 0xFFBDBDBD, 0xFF616161},
             {"frameShadeColor", 0xFF757575, 0xFF9E9E9E},
         };
+        rows.insert(rows.end(), added.begin(), added.end());
         QStringList tabled;
         for (const auto& row : rows) {
             QTest::newRow(row.name) << QString::fromLatin1(row.name) << row.light << row.dark;
