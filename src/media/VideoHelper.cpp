@@ -16,7 +16,6 @@
 #include "PlayerLaunch.h"
 #include "PreferencesStore.h"
 #include "ServiceAddress.h"
-#include "ServiceCredentials.h"
 #include "SnackBarHelper.h"
 #include "StackTrace.h"
 #include "StratoAPI.h"
@@ -63,14 +62,15 @@ struct DownloadTexts {
     qint64 maxBytes = -1;
 };
 
-QCoro::Task<QString> download(QString url, QString folder, QString fileName, DownloadTexts texts) {
+QCoro::Task<QString> download(QString url, QString folder, QString fileName, DownloadTexts texts,
+                              ServiceCredentials credentials) {
     QString staged;
     try {
         // Only https (or this machine): a service answer never makes the program read a local
         // file or fetch in clear from elsewhere.
         const std::optional<QUrl> parsed = ServiceAddress::parse(url);
         if (!parsed) {
-            Log::line(texts.invalid + url);
+            Log::line(credentials.redact(texts.invalid + url));
             co_return QString();
         }
         staged = LibraryFileCommit::stage(folder, QString());
@@ -91,7 +91,8 @@ QCoro::Task<QString> download(QString url, QString folder, QString fileName, Dow
     } catch (...) {
         if (!staged.isEmpty())
             QFile::remove(staged);
-        logFailure(texts.error);
+        Log::line(credentials.redact(texts.error + describeCurrentError()));
+        Log::line(QStringLiteral("Stack Trace: ") + currentStackTrace());
         co_return QString();
     }
 }
@@ -255,11 +256,13 @@ QCoro::Task<std::optional<VideoHelper::Imported>> VideoHelper::importAudio(Picke
 
         auto locating = DirectoryHelper::getKorvaneDirectory();
         const QString folder = co_await std::move(locating);
-        auto downloadingVideo = _downloadVideo(reply.presigned_download_url, folder, fileName);
+        auto downloadingVideo =
+            _downloadVideo(reply.presigned_download_url, folder, fileName, credentials);
         Imported imported;
         imported.path = co_await std::move(downloadingVideo);
         if (!reply.thumbnail_url.isEmpty() && !imported.path.isEmpty()) {
-            auto downloadingImage = _downloadImage(reply.thumbnail_url, folder, imported.path);
+            auto downloadingImage =
+                _downloadImage(reply.thumbnail_url, folder, imported.path, credentials);
             imported.thumbnail = co_await std::move(downloadingImage);
         }
         dialog.close();
@@ -314,7 +317,8 @@ QCoro::Task<std::optional<QString>> VideoHelper::generateThumbnail(QString video
     }
 }
 
-QCoro::Task<QString> VideoHelper::_downloadVideo(QString url, QString folder, QString fileName) {
+QCoro::Task<QString> VideoHelper::_downloadVideo(QString url, QString folder, QString fileName,
+                                                 ServiceCredentials credentials) {
     QString name = LocalFileName::from(fileName, QString());
     if (name.isEmpty())
         name = LocalFileName::fromUrl(url, QStringLiteral("video.mp4"));
@@ -322,16 +326,18 @@ QCoro::Task<QString> VideoHelper::_downloadVideo(QString url, QString folder, QS
                             {QStringLiteral("Invalid download URL: "),
                              QStringLiteral("Video downloaded successfully to "),
                              QStringLiteral("Failed to download video. Status Code: "),
-                             QStringLiteral("Error downloading video: ")});
+                             QStringLiteral("Error downloading video: ")},
+                            credentials);
     co_return co_await std::move(running);
 }
 
-QCoro::Task<QString> VideoHelper::_downloadImage(QString url, QString folder, QString mediaPath) {
-    auto running = download(url, folder, thumbnailNameFor(mediaPath, url),
-                            {QStringLiteral("Invalid image URL: "),
-                             QStringLiteral("Image downloaded successfully to "),
-                             QStringLiteral("Failed to download image. Status Code: "),
-                             QStringLiteral("Error downloading image: "),
-                             FileDownload::maxThumbnailBytes});
+QCoro::Task<QString> VideoHelper::_downloadImage(QString url, QString folder, QString mediaPath,
+                                                 ServiceCredentials credentials) {
+    auto running = download(
+        url, folder, thumbnailNameFor(mediaPath, url),
+        {QStringLiteral("Invalid image URL: "), QStringLiteral("Image downloaded successfully to "),
+         QStringLiteral("Failed to download image. Status Code: "),
+         QStringLiteral("Error downloading image: "), FileDownload::maxThumbnailBytes},
+        credentials);
     co_return co_await std::move(running);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HistoryRecord.h"
+#include "ServiceCredentials.h"
 
 #include <QString>
 #include <functional>
@@ -25,8 +26,11 @@ public:
                                                                  QString outputFolder);
     // The file written, or "" on any failure. Each takes a free name when it is written, never
     // replacing a file; a thumbnail is named after its media.
-    static QCoro::Task<QString> _downloadVideo(QString url, QString folder, QString fileName);
-    static QCoro::Task<QString> _downloadImage(QString url, QString folder, QString mediaPath);
+    // The addresses come from the service's reply: `credentials` masks the key in what is logged.
+    static QCoro::Task<QString> _downloadVideo(QString url, QString folder, QString fileName,
+                                               ServiceCredentials credentials = {});
+    static QCoro::Task<QString> _downloadImage(QString url, QString folder, QString mediaPath,
+                                               ServiceCredentials credentials = {});
 
 private:
     struct Picked {

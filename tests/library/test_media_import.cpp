@@ -474,6 +474,10 @@ private slots:
         QTest::newRow("local file URL") << FakeReply::json(200, good) << "file:///etc/hostname"
                                         << video << "Failed to download converted video."
                                         << "Invalid download URL: file:///etc/hostname";
+        QTest::newRow("invalid URL echoing the key")
+            << FakeReply::json(200, good) << "files/v?key=K-1" << video
+            << "Failed to download converted video."
+            << "Invalid download URL: files/v?key=<redacted>";
     }
 
     void audioFailuresTellTheUserAndLeaveNoFile() {
