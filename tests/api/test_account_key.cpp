@@ -193,6 +193,16 @@ private slots:
         QVERIFY(!card.failure().isEmpty());
         QVERIFY(!preferences().contains(QStringLiteral("key")));
         QVERIFY(credentials().key != newKey);
+
+        // Forgetting with the keychain locked (the Secret Service may delete a locked item or
+        // refuse): either way the card says what happened and never says "no key" while a key
+        // is still sent, and no key moves into plain text.
+        QSignalSpy forgotten(&card, &AccountCardState::forgotten);
+        card.forget();
+        QTRY_VERIFY_WITH_TIMEOUT(!card.busy(), 60000);
+        QCOMPARE(forgotten.count() == 1, card.failure().isEmpty());
+        QCOMPARE(card.keyPlace() == AccountCardState::NoKey, credentials().key.isEmpty());
+        QVERIFY(!preferences().contains(QStringLiteral("key")));
     }
 };
 
