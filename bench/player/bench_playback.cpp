@@ -5,6 +5,8 @@
 // and libmpv's software render interface; with QSG_RHI_BACKEND=opengl it draws with OpenGL
 // through Mesa instead. Software OpenGL cannot keep up with 1080p at 30 fps on a small machine,
 // so mpv drops frames; the CPU per shown frame compares the work done for what reached the screen.
+// Each round ends by leaving the playing video: the UI thread's longest stall while it goes, and
+// when the clip's file is closed.
 //
 //   bench_player_playback [clip [seconds]]   (without a clip, a 40 s 1920x1080 30 fps clip is
 //                                             made with ffmpeg under /tmp/velo-bench)
@@ -20,6 +22,8 @@
 #include "WindowIcon.h"
 #include "support/Clip1080.h"
 #include "support/ProcessCpu.h"
+#include "support/ProcessMappings.h"
+#include "support/StallMeter.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -55,6 +59,8 @@ struct Result {
     double cpuSeconds = 0;
     double xCpuSeconds = 0;
     qint64 droppedFrames = -1;
+    double leaveStallMs = -1;
+    double fileClosedMs = -1;
     QString note;
 };
 
@@ -213,8 +219,18 @@ ApplicationWindow {
     result.droppedFrames = dropped() - dropped0;
     result.note = QStringLiteral("position advanced %1 s")
                       .arg((player->position() - position0) / 1000.0, 0, 'f', 1);
+
+    // Leaving while it plays: the UI thread's longest stall from the pop until the file is
+    // closed, and 300 ms more, so a renderer freed at a later frame is counted too.
+    const StallMeter stalls;
+    QElapsedTimer leaving;
+    leaving.start();
     NavigationManager::instance().popScreen();
-    QTest::qWait(500);
+    while (fileOpenHere(clip) && leaving.elapsed() < 10000)
+        QTest::qWait(1);
+    result.fileClosedMs = fileOpenHere(clip) ? -1 : leaving.nsecsElapsed() / 1e6;
+    QTest::qWait(300);
+    result.leaveStallMs = stalls.longestMs();
     return result;
 }
 
@@ -236,6 +252,9 @@ void print(const char* name, const Result& result) {
                 name, result.firstFrameMs, 100 * result.cpuSeconds / playSeconds,
                 100 * result.xCpuSeconds / playSeconds, result.droppedFrames, playSeconds * clipFps,
                 cpuPerFrameMs(result), qPrintable(result.note));
+    if (result.leaveStallMs >= 0)
+        std::printf("      leaving: longest UI stall %.1f ms, file closed after %.0f ms\n",
+                    result.leaveStallMs, result.fileClosedMs);
 }
 
 } // namespace

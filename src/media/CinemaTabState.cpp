@@ -3,6 +3,7 @@
 #include "AppConfig.h"
 #include "AppError.h"
 #include "Background.h"
+#include "EngineRelease.h"
 #include "Log.h"
 #include "PlayerLaunch.h"
 #include "ServiceAddress.h"
@@ -166,6 +167,9 @@ QCoro::Task<void> CinemaTabState::_playVideo(HistoryRecord entry) {
 }
 
 void CinemaTabState::deleteVideo(const QString& path) {
+    // A player left a moment ago may still be closing this file, and Windows deletes no open
+    // file; the wait ends at once when no player is closing.
+    EngineRelease::waitForAll();
     VideoBloc::instance().add(DeleteVideo{path});
     SnackBarHelper::instance().showCustomSnackBar(QStringLiteral("delete"),
                                                   QStringLiteral("Deleted"));

@@ -17,9 +17,13 @@ MpvSoftwareRenderer::MpvSoftwareRenderer(std::shared_ptr<MpvCore> core, QObject*
 }
 
 MpvSoftwareRenderer::~MpvSoftwareRenderer() {
+    stopUpdates();
+    libmpv().renderContextFree(_context);
+}
+
+void MpvSoftwareRenderer::stopUpdates() {
     libmpv().renderContextSetUpdateCallback(_context, nullptr, nullptr);
     _update->clear();
-    libmpv().renderContextFree(_context);
 }
 
 bool MpvSoftwareRenderer::renderIfNeeded(QSize videoSize) {

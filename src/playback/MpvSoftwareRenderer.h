@@ -7,13 +7,14 @@
 #include <mpv/render.h>
 
 // mpv's software render API, used when Qt Quick draws without OpenGL (offscreen) or when no view
-// shows the video. Lives on the UI thread; renders each new frame into a QImage of the video's
+// shows the video. Renders on the UI thread each new frame into a QImage of the video's
 // own size.
 class MpvSoftwareRenderer {
 public:
     // `onUpdate` is queued onto `target`'s thread whenever mpv has something new to draw.
     MpvSoftwareRenderer(std::shared_ptr<MpvCore> core, QObject* target,
                         std::function<void()> onUpdate);
+    // Frees the render context: not on the UI thread while a video plays (EngineRelease).
     ~MpvSoftwareRenderer();
     MpvSoftwareRenderer(const MpvSoftwareRenderer&) = delete;
     MpvSoftwareRenderer& operator=(const MpvSoftwareRenderer&) = delete;
@@ -22,6 +23,8 @@ public:
     // `frame` changed. Throws PlaybackError when mpv cannot draw it.
     bool renderIfNeeded(QSize videoSize);
     const QImage& frame() const { return _frame; }
+    // No further `onUpdate` calls; on the target's thread, before the target goes.
+    void stopUpdates();
 
 private:
     std::shared_ptr<MpvCore> _core;

@@ -1,6 +1,7 @@
 #include "VideoPlaybackComponent.h"
 
 #include "DisplayAcceleration.h"
+#include "EngineRelease.h"
 #include "MpvCore.h"
 #include "MpvLibrary.h"
 #include "MpvSoftwareRenderer.h"
@@ -553,9 +554,7 @@ void VideoPlaybackComponent::dispose() {
         return;
     _core->setWakeupTarget(nullptr, {});
     _core->commandAsync({QStringLiteral("stop")});
-    // The render context must go before the core it renders for.
-    _softwareRenderer.reset();
-    _core.reset();
+    EngineRelease::inBackground(std::move(_softwareRenderer), std::move(_core));
 }
 
 #include "VideoPlaybackComponent.moc"

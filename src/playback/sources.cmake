@@ -1,6 +1,7 @@
 # Files of this subsystem are appended to VELO_SOURCES and VELO_QML_FILES here.
 list(APPEND VELO_SOURCES
     playback/DisplayAcceleration.cpp playback/DisplayAcceleration.h
+    playback/EngineRelease.cpp playback/EngineRelease.h
     playback/MpvCore.cpp playback/MpvCore.h
     playback/MpvGlView.cpp playback/MpvGlView.h
     playback/MpvLibrary.cpp playback/MpvLibrary.h

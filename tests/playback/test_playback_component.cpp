@@ -1,3 +1,4 @@
+#include "EngineRelease.h"
 #include "Timing.h"
 #include "VideoPlaybackComponent.h"
 #include "player/MediaClips.h"
@@ -253,6 +254,21 @@ private slots:
         QCoro::Task<void> opening = player->initialize();
         delete player;
         QVERIFY(!errorOf(std::move(opening)).isEmpty());
+    }
+
+    // Letting go of a playing engine happens off the UI thread; its file is closed once that
+    // has ended.
+    void aReleasedPlayerClosesItsFile() {
+        const QString clip = _clips.clip(6);
+        {
+            VideoPlaybackComponent player(clip);
+            QCOMPARE(errorOf(player.initialize()), QString());
+            player.play();
+            QTRY_VERIFY_WITH_TIMEOUT(player.position() >= 500, 10000);
+            QVERIFY(fileOpenHere(clip));
+        }
+        EngineRelease::waitForAll();
+        QVERIFY(!fileOpenHere(clip));
     }
 
 private:
