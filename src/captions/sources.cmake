@@ -13,6 +13,7 @@ list(APPEND VELO_SOURCES
     captions/SubtitleTimestamp.cpp captions/SubtitleTimestamp.h
     captions/SubtitleTextDecoding.cpp captions/SubtitleTextDecoding.h
     captions/SubtitleFileReader.cpp captions/SubtitleFileReader.h
+    captions/SubtitleFileWriter.cpp captions/SubtitleFileWriter.h
     # Storage
     captions/CaptionStorage.cpp captions/CaptionStorage.h
     # The caption run of a player screen
