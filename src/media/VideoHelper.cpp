@@ -17,6 +17,7 @@
 #include "PreferencesStore.h"
 #include "ServiceAddress.h"
 #include "ServiceCredentials.h"
+#include "SidecarSubtitles.h"
 #include "SnackBarHelper.h"
 #include "StackTrace.h"
 #include "StratoAPI.h"
@@ -205,6 +206,12 @@ QCoro::Task<std::optional<VideoHelper::Imported>> VideoHelper::importVideo(Picke
         }
         auto thumbnailing = generateThumbnail(imported.path, folder);
         imported.thumbnail = (co_await std::move(thumbnailing)).value_or(QString());
+        auto bringingSubtitles = Background::run([video = picked.path, media = imported.path] {
+            return SidecarSubtitles::bringIn(video, media);
+        });
+        if (co_await std::move(bringingSubtitles) > 0)
+            showMessage(
+                QStringLiteral("Some subtitle files beside the video could not be copied."));
     } catch (...) {
         logFailure(QStringLiteral("Error during video processing: "));
         showMessage(QStringLiteral("An error occurred while processing the video."));
@@ -327,11 +334,10 @@ QCoro::Task<QString> VideoHelper::_downloadVideo(QString url, QString folder, QS
 }
 
 QCoro::Task<QString> VideoHelper::_downloadImage(QString url, QString folder, QString mediaPath) {
-    auto running = download(url, folder, thumbnailNameFor(mediaPath, url),
-                            {QStringLiteral("Invalid image URL: "),
-                             QStringLiteral("Image downloaded successfully to "),
-                             QStringLiteral("Failed to download image. Status Code: "),
-                             QStringLiteral("Error downloading image: "),
-                             FileDownload::maxThumbnailBytes});
+    auto running = download(
+        url, folder, thumbnailNameFor(mediaPath, url),
+        {QStringLiteral("Invalid image URL: "), QStringLiteral("Image downloaded successfully to "),
+         QStringLiteral("Failed to download image. Status Code: "),
+         QStringLiteral("Error downloading image: "), FileDownload::maxThumbnailBytes});
     co_return co_await std::move(running);
 }
