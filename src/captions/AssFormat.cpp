@@ -3,7 +3,7 @@
 #include "SubtitleTimestamp.h"
 #include "TimedCueLines.h"
 
-#include <QSet>
+#include <QVarLengthArray>
 #include <algorithm>
 
 namespace {
@@ -40,9 +40,12 @@ std::optional<QStringView> valueAfter(QStringView line, QStringView key) {
     return line.sliced(key.size() + 1);
 }
 
-// The fields of an event; the last one takes the rest of the line, commas included.
-QList<QStringView> fieldsOf(QStringView value, qsizetype count) {
-    QList<QStringView> fields;
+using Fields = QVarLengthArray<QStringView, 16>;
+
+// The fields of an event; the last one takes the rest of the line, commas included. Empty when
+// the line has too few.
+Fields fieldsOf(QStringView value, qsizetype count) {
+    Fields fields;
     qsizetype fieldStart = 0;
     while (fields.size() < count - 1) {
         const qsizetype comma = value.indexOf(u',', fieldStart);
@@ -94,17 +97,21 @@ QString plainText(QStringView text) {
         }
         plain += c;
     }
-    QStringList lines;
+    QString shown;
+    shown.reserve(plain.size());
     for (const QStringView line : QStringView(plain).split(u'\n')) {
         const QStringView trimmed = line.trimmed();
-        if (!trimmed.isEmpty())
-            lines.append(trimmed.toString());
+        if (trimmed.isEmpty())
+            continue;
+        if (!shown.isEmpty())
+            shown += QLatin1Char('\n');
+        shown += trimmed;
     }
-    return lines.join(QLatin1Char('\n'));
+    return shown;
 }
 
 std::optional<CaptionCue> cueOf(QStringView dialogue, const EventLayout& layout) {
-    const QList<QStringView> fields = fieldsOf(dialogue, layout.fieldCount);
+    const Fields fields = fieldsOf(dialogue, layout.fieldCount);
     if (fields.isEmpty())
         return std::nullopt;
     const std::optional<qint64> start = SubtitleTimestamp::parse(fields[layout.start].trimmed());
@@ -117,13 +124,28 @@ std::optional<CaptionCue> cueOf(QStringView dialogue, const EventLayout& layout)
     return CaptionCue{*start, *end, std::move(text)};
 }
 
+// The same line drawn on several layers (a blurred copy under a sharp one) is shown once.
+void dropLayeredCopies(QList<CaptionCue>& cues) {
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < cues.size(); ++i) {
+        bool copy = false;
+        for (qsizetype j = kept - 1; j >= 0 && cues[j].startMs == cues[i].startMs; --j)
+            copy = copy || cues[j] == cues[i];
+        if (copy)
+            continue;
+        if (kept != i)
+            cues[kept] = std::move(cues[i]);
+        ++kept;
+    }
+    cues.resize(kept);
+}
+
 } // namespace
 
 namespace AssFormat {
 
 QList<CaptionCue> read(QStringView text) {
     QList<CaptionCue> cues;
-    QSet<QString> seen;
     bool inEvents = false;
     EventLayout layout;
     for (const QStringView rawLine : TimedCueLines::splitLines(text)) {
@@ -140,21 +162,15 @@ QList<CaptionCue> read(QStringView text) {
                 layout = declared;
             continue;
         }
-        const std::optional<QStringView> dialogue = valueAfter(line, u"Dialogue");
-        if (!dialogue)
-            continue;
-        std::optional<CaptionCue> cue = cueOf(*dialogue, layout);
-        if (!cue)
-            continue;
-        const QString key = QStringLiteral("%1 %2 ").arg(cue->startMs).arg(cue->endMs) + cue->text;
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        cues.append(std::move(*cue));
+        if (const std::optional<QStringView> dialogue = valueAfter(line, u"Dialogue")) {
+            if (std::optional<CaptionCue> cue = cueOf(*dialogue, layout))
+                cues.append(std::move(*cue));
+        }
     }
     std::stable_sort(cues.begin(), cues.end(), [](const CaptionCue& a, const CaptionCue& b) {
         return a.startMs < b.startMs;
     });
+    dropLayeredCopies(cues);
     return cues;
 }
 
