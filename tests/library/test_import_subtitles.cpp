@@ -1,3 +1,4 @@
+#include "AppError.h"
 #include "EntrySubtitleFiles.h"
 #include "ImportFixture.h"
 #include "SubtitleFileReader.h"
@@ -93,6 +94,25 @@ private slots:
     void everyKeptExtensionHasAReader() {
         for (const QString& extension : EntrySubtitleFiles::extensions())
             QVERIFY2(SubtitleFileReader::kindFromFileName("a." + extension), qPrintable(extension));
+    }
+
+    void addingRefusesWhatItCannotKeep() {
+        ImportFixture& f = *_fixture;
+        const QString media = f.home.appFolder() + "/film.mkv";
+        const auto errorOf = [&](const QString& source) {
+            try {
+                EntrySubtitleFiles::add(media, source, QString());
+            } catch (const AppError& error) {
+                return error.message();
+            }
+            return QString();
+        };
+        const QString notes = ImportFixture::writeFile(f.home.path() + "/notes.txt", "x");
+        QCOMPARE(errorOf(notes),
+                 QString("Not a subtitle file (.srt, .vtt, .ass, .ssa): notes.txt"));
+        QCOMPARE(errorOf(f.home.path() + "/gone.srt"),
+                 "Not a regular file: " + f.home.path() + "/gone.srt");
+        QVERIFY(EntrySubtitleFiles::list(media).isEmpty());
     }
 
     void subtitlesBesideTheVideoComeInUnderItsLibraryName() {
