@@ -101,6 +101,8 @@ std::optional<QString> languageTagAfter(const QString& subtitleFileName, const Q
 }
 
 QString languageTagIn(const QString& subtitleFileName) {
+    if (!isSubtitleExtension(QFileInfo(subtitleFileName).suffix()))
+        return QString();
     const QString base = QFileInfo(subtitleFileName).completeBaseName();
     const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
     const QString tag = dot > 0 ? base.mid(dot + 1) : QString();

@@ -31,7 +31,8 @@ bool isLanguageTag(const QString& tag);
 // "en", "film.srt" gives ""), or nothing when the file is not a subtitle file named after `stem`.
 std::optional<QString> languageTagAfter(const QString& subtitleFileName, const QString& stem);
 
-// The tag a picked subtitle file's own name carries ("Some.Film.2019.fr.srt" gives "fr"), or "".
+// The tag a picked subtitle file's own name carries ("Some.Film.2019.fr.srt" gives "fr"), or ""
+// (also for a name that is not a subtitle file's).
 QString languageTagIn(const QString& subtitleFileName);
 
 // The entry's files, sorted by name.

@@ -195,7 +195,7 @@ private slots:
     void deletingTheEntryDeletesItsSubtitleFilesOnly() {
         ImportFixture& f = *_fixture;
         const QString folder = f.home.path() + "/Films/";
-        for (const QString& name : {"film.mkv", "film.mp4"})
+        for (const char* name : {"film.mkv", "film.mp4"})
             ImportFixture::writeFile(folder + name, contentOf(_clips.clip(1)));
         ImportFixture::writeFile(folder + "film.en.srt", srt("English"));
         ImportFixture::writeFile(folder + "film.ass", "[Events]\n");
