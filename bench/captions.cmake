@@ -4,3 +4,7 @@ target_link_libraries(bench_captions_subtitles PRIVATE velo_captions benchmark::
 
 add_executable(bench_captions_overlay_cpu captions/bench_overlay_cpu.cpp)
 target_link_libraries(bench_captions_overlay_cpu PRIVATE velo_views velo_viewsplugin Qt6::Test)
+
+# Reading the user's subtitle files (Google Benchmark), run by hand: see the file's header.
+add_executable(bench_captions_subtitle_files captions/bench_subtitle_files.cpp)
+target_link_libraries(bench_captions_subtitle_files PRIVATE velo_captions benchmark::benchmark)

@@ -1,6 +1,7 @@
 #include "SrtFormat.h"
 
 #include "SanitizeFileName.h"
+#include "TimedCueLines.h"
 
 namespace {
 
@@ -12,6 +13,33 @@ QString fileNameSafe(QString text) {
             unit = u'_';
     }
     return text;
+}
+
+bool startsTag(QStringView line, qsizetype at) {
+    if (at < line.size() && line[at] == u'/')
+        ++at;
+    return at < line.size() && line[at].isLetter();
+}
+
+// Drops HTML-like tags ("<i>", "</font>") and the ASS override blocks some files carry ("{\an8}");
+// a "<" that opens no tag ("<3") stays.
+QString cleanLine(QStringView line) {
+    QString text;
+    text.reserve(line.size());
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const QChar c = line[i];
+        const bool opensTag = c == u'<' && startsTag(line, i + 1);
+        const bool opensOverride = c == u'{' && i + 1 < line.size() && line[i + 1] == u'\\';
+        if (opensTag || opensOverride) {
+            const qsizetype close = line.indexOf(opensTag ? u'>' : u'}', i + 1);
+            if (close > 0) {
+                i = close;
+                continue;
+            }
+        }
+        text += c;
+    }
+    return text.trimmed();
 }
 
 } // namespace
@@ -32,6 +60,10 @@ QString write(const QList<GeneratedCaption>& cues) {
 QString fileName(const QString& title, const QString& languageNameEn) {
     return sanitizeFileName(title) + QLatin1Char('_') + fileNameSafe(languageNameEn) +
            QStringLiteral(".srt");
+}
+
+QList<CaptionCue> read(QStringView text) {
+    return TimedCueLines::read(text, cleanLine);
 }
 
 } // namespace SrtFormat

@@ -7,6 +7,13 @@ list(APPEND VELO_SOURCES
     captions/LanguageSupportApi.cpp captions/LanguageSupportApi.h
     # Formats
     captions/SrtFormat.cpp captions/SrtFormat.h
+    captions/WebVttFormat.cpp captions/WebVttFormat.h
+    captions/AssFormat.cpp captions/AssFormat.h
+    captions/TimedCueLines.cpp captions/TimedCueLines.h
+    captions/SubtitleTimestamp.cpp captions/SubtitleTimestamp.h
+    captions/SubtitleTextDecoding.cpp captions/SubtitleTextDecoding.h
+    captions/SubtitleFileReader.cpp captions/SubtitleFileReader.h
+    captions/SubtitleFileWriter.cpp captions/SubtitleFileWriter.h
     # Storage
     captions/CaptionStorage.cpp captions/CaptionStorage.h
     # The caption run of a player screen

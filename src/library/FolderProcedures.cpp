@@ -24,6 +24,9 @@ const FolderTexts korvaneTexts = {
 const FolderTexts captionsTexts = {
     "Captions directory already exists at: ", "Captions directory created at: ",
     "Error creating Captions directory: ", "Failed to create or access Captions directory"};
+const FolderTexts subtitlesTexts = {
+    "Subtitles directory already exists at: ", "Subtitles directory created at: ",
+    "Error creating Subtitles directory: ", "Failed to create or access Subtitles directory"};
 
 QString ensureFolder(const QString& path, const FolderTexts& texts) {
     const QString native = QDir::toNativeSeparators(path);
@@ -64,6 +67,13 @@ QString captionsDirectory() {
     return guarded(captionsTexts, [] {
         return ensureFolder(QDir(korvaneDirectory()).filePath(QStringLiteral("Captions")),
                             captionsTexts);
+    });
+}
+
+QString subtitlesDirectory() {
+    return guarded(subtitlesTexts, [] {
+        return ensureFolder(QDir(korvaneDirectory()).filePath(QStringLiteral("Subtitles")),
+                            subtitlesTexts);
     });
 }
 

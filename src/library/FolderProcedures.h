@@ -10,6 +10,9 @@ namespace FolderProcedures {
 QString korvaneDirectory();
 // The application folder's "Captions", created when missing; throws AppError.
 QString captionsDirectory();
+// The application folder's "Subtitles", where the subtitle files of entries are kept, created
+// when missing; throws AppError.
+QString subtitlesDirectory();
 // True when the file exists and its first byte can be read; never throws.
 bool verifyVideoFile(const QString& path);
 

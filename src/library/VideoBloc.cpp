@@ -3,6 +3,7 @@
 #include "AppError.h"
 #include "AppFileRemoval.h"
 #include "Background.h"
+#include "EntrySubtitleFiles.h"
 #include "Log.h"
 #include "VideoHistoryDatabaseHelper.h"
 
@@ -166,6 +167,10 @@ QCoro::Task<VideoState> VideoBloc::_onDeleteVideo(VideoHistoryDatabaseHelper& da
             [mediaPath] { return AppFileRemoval::removeIfInsideAppFolder(mediaPath); });
         if (co_await removingMedia)
             Log::line(QStringLiteral("-------------- video file deleted"));
+        auto removingSubtitles =
+            Background::run([mediaPath] { return EntrySubtitleFiles::removeAll(mediaPath); });
+        if (co_await removingSubtitles > 0)
+            Log::line(QStringLiteral("-------------- subtitle files deleted"));
         // Another entry may show the same picture (libraries written before pictures had names
         // of their own); it keeps it.
         QList<HistoryRecord> others = co_await database.getVideoHistory();

@@ -3,7 +3,10 @@ list(APPEND VELO_SOURCES
     library/AppFileRemoval.cpp library/AppFileRemoval.h
     library/BitapMatcher.cpp library/BitapMatcher.h
     library/DirectoryHelper.cpp library/DirectoryHelper.h
+    library/EntrySubtitleFiles.cpp library/EntrySubtitleFiles.h
+    library/FileContents.cpp library/FileContents.h
     library/FolderProcedures.cpp library/FolderProcedures.h
+    library/FreeFileName.cpp library/FreeFileName.h
     library/HistoryRecord.cpp library/HistoryRecord.h
     library/InsertNormaliser.cpp library/InsertNormaliser.h
     library/MediaIdentifier.cpp library/MediaIdentifier.h

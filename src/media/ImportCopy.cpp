@@ -1,16 +1,17 @@
 #include "ImportCopy.h"
 
 #include "AppError.h"
+#include "FileContents.h"
 #include "FreeFileName.h"
 #include "LibraryFileCommit.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cstring>
 
 #if defined(Q_OS_LINUX)
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 #endif
 
@@ -100,35 +101,12 @@ Placement into(const QString& source, const QString& folder) {
         const QString target = dir.filePath(candidate);
         if (!QFileInfo::exists(target))
             break;
-        if (sameContent(source, target))
+        if (FileContents::same(source, target))
             return {target, true};
     }
     const QString staged = LibraryFileCommit::stage(folder, QString());
     copyInto(source, staged);
     return {staged, false};
-}
-
-bool sameContent(const QString& first, const QString& second) {
-    QFile a(first);
-    QFile b(second);
-    openForReading(a);
-    if (!b.open(QIODevice::ReadOnly) || a.size() != b.size())
-        return false;
-    QByteArray blockA(blockBytes, Qt::Uninitialized);
-    QByteArray blockB(blockBytes, Qt::Uninitialized);
-    for (;;) {
-        const qint64 readA = a.read(blockA.data(), blockA.size());
-        const qint64 readB = b.read(blockB.data(), blockB.size());
-        if (readA < 0)
-            throw AppError(QStringLiteral("Cannot read ") + first + QStringLiteral(": ") +
-                           a.errorString());
-        if (readA != readB)
-            return false;
-        if (readA == 0)
-            return true;
-        if (std::memcmp(blockA.constData(), blockB.constData(), static_cast<size_t>(readA)) != 0)
-            return false;
-    }
 }
 
 } // namespace ImportCopy

@@ -18,8 +18,6 @@ struct Placement {
 // cannot be read or the folder refuses the copy.
 Placement into(const QString& source, const QString& folder);
 
-bool sameContent(const QString& first, const QString& second);
-
 constexpr qint64 blockBytes = 4 * 1024 * 1024;
 
 } // namespace ImportCopy

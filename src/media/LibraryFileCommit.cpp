@@ -48,6 +48,7 @@ bool isProgramName(const QString& fileName) {
                                    QStringLiteral("video_history.db-shm"),
                                    QStringLiteral("video_history.db-journal"),
                                    QStringLiteral("captions"),
+                                   QStringLiteral("subtitles"),
                                    QStringLiteral("preferences.db"),
                                    QStringLiteral("preferences.db-wal"),
                                    QStringLiteral("preferences.db-shm"),

@@ -9,8 +9,8 @@
 namespace LibraryFileCommit {
 
 // A name the program keeps in the application folder for itself: the library database and its
-// journals, the Captions folder, the preferences, and the temporary names of imports, downloads
-// and caption jobs. Letter case is ignored, as Windows does.
+// journals, the Captions and Subtitles folders, the preferences, and the temporary names of
+// imports, downloads and caption jobs. Letter case is ignored, as Windows does.
 bool isProgramName(const QString& fileName);
 
 // An empty file of the import's own in `folder`, under a temporary name ending with `suffix`,

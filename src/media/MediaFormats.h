@@ -8,5 +8,7 @@ namespace MediaFormats {
 
 const QStringList& videoExtensions();
 const QStringList& audioExtensions();
+// The open dialog's filter of every type taken: "Media (*.mp4 *.mkv ...)".
+QStringList nameFilters();
 
 } // namespace MediaFormats

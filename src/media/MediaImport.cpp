@@ -1,5 +1,7 @@
 #include "MediaImport.h"
 
+#include "MediaFormats.h"
+
 #include <QQmlEngine>
 #include <qcoro/qcorosignal.h>
 
@@ -49,6 +51,10 @@ QCoro::Task<void> MediaImport::run(VideoHelper::PathProvider provider, bool isDa
 
 void MediaImport::answerPick(const QUrl& file) {
     emit pickAnswered(file.isLocalFile() ? file.toLocalFile() : QString());
+}
+
+QStringList MediaImport::nameFilters() {
+    return MediaFormats::nameFilters();
 }
 
 void MediaImport::setPathProvider(VideoHelper::PathProvider provider) {

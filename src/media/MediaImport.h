@@ -16,6 +16,8 @@ class MediaImport : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // The open dialog's filter: every media type an import takes.
+    Q_PROPERTY(QStringList nameFilters READ nameFilters CONSTANT)
 
 public:
     // Not default-constructible, so that QML takes the process-wide instance from create().
@@ -31,6 +33,8 @@ public:
     QCoro::Task<void> importGivenFile(QString path, bool isDark);
     // The dialog's answer: the chosen file, or an empty URL when the user cancelled.
     Q_INVOKABLE void answerPick(const QUrl& file);
+
+    static QStringList nameFilters();
 
     // Replaces the dialog (tests pick a file without one); an empty provider restores it.
     void setPathProvider(VideoHelper::PathProvider provider);

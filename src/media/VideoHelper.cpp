@@ -16,6 +16,7 @@
 #include "PlayerLaunch.h"
 #include "PreferencesStore.h"
 #include "ServiceAddress.h"
+#include "SidecarSubtitles.h"
 #include "SnackBarHelper.h"
 #include "StackTrace.h"
 #include "StratoAPI.h"
@@ -206,6 +207,12 @@ QCoro::Task<std::optional<VideoHelper::Imported>> VideoHelper::importVideo(Picke
         }
         auto thumbnailing = generateThumbnail(imported.path, folder);
         imported.thumbnail = (co_await std::move(thumbnailing)).value_or(QString());
+        auto bringingSubtitles = Background::run([video = picked.path, media = imported.path] {
+            return SidecarSubtitles::bringIn(video, media);
+        });
+        if (co_await std::move(bringingSubtitles) > 0)
+            showMessage(
+                QStringLiteral("Some subtitle files beside the video could not be copied."));
     } catch (...) {
         logFailure(QStringLiteral("Error during video processing: "));
         showMessage(QStringLiteral("An error occurred while processing the video."));

@@ -6,13 +6,13 @@ list(APPEND VELO_SOURCES
     media/DownloadSpeed.cpp media/DownloadSpeed.h
     media/ExternalFiles.cpp media/ExternalFiles.h
     media/MediaFormats.cpp media/MediaFormats.h
-    media/FreeFileName.cpp media/FreeFileName.h
     media/ImportCopy.cpp media/ImportCopy.h
     media/LeftoverTempFiles.cpp media/LeftoverTempFiles.h
     media/LibraryFileCommit.cpp media/LibraryFileCommit.h
     media/LocalFileName.cpp media/LocalFileName.h
     media/MediaImport.cpp media/MediaImport.h
     media/PlayerLaunch.cpp media/PlayerLaunch.h
+    media/SidecarSubtitles.cpp media/SidecarSubtitles.h
     media/ValidationRules.cpp media/ValidationRules.h
     media/VideoHelper.cpp media/VideoHelper.h
     media/WaitingDialog.cpp media/WaitingDialog.h

@@ -67,6 +67,7 @@ private slots:
         QTest::newRow("write-ahead log") << "video_history.db-wal" << true;
         QTest::newRow("shared memory") << "video_history.db-shm" << true;
         QTest::newRow("captions folder") << "CAPTIONS" << true;
+        QTest::newRow("subtitles folder") << "Subtitles" << true;
         QTest::newRow("preferences") << "preferences.db" << true;
         QTest::newRow("staged file") << ".incoming-AbC123" << true;
         QTest::newRow("download in progress") << ".download-xyz" << true;

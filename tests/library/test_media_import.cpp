@@ -8,6 +8,7 @@
 #include "support/TaskRunner.h"
 
 #include <QImage>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
@@ -236,6 +237,44 @@ private slots:
         QTRY_COMPARE(finished.size(), 2);
         QCOMPARE(picks, 2);
         MediaImport::instance().setPathProvider({});
+    }
+
+    void moreVideoFormatsAreImported_data() {
+        QTest::addColumn<QString>("extension");
+        QTest::addColumn<QStringList>("encoding");
+        const QStringList h264{"-c:v",     "libx264", "-preset", "ultrafast",
+                               "-pix_fmt", "yuv420p", "-c:a",    "aac"};
+        QTest::newRow("webm") << "webm" << QStringList{};
+        QTest::newRow("mov") << "mov" << QStringList{};
+        QTest::newRow("m4v") << "m4v" << QStringList{"-f", "mp4"};
+        QTest::newRow("ts") << "ts" << QStringList{};
+        QTest::newRow("m2ts") << "m2ts" << QStringList{};
+        QTest::newRow("wmv") << "wmv" << QStringList{};
+        QTest::newRow("flv") << "flv" << QStringList{};
+        QTest::newRow("3gp") << "3gp" << h264;
+    }
+    void moreVideoFormatsAreImported() {
+        QFETCH(QString, extension);
+        QFETCH(QStringList, encoding);
+        ImportFixture& f = *_fixture;
+        const QString picked = f.home.path() + "/In/clip." + extension.toUpper();
+        QVERIFY(QDir().mkpath(f.home.path() + "/In"));
+        QProcess ffmpeg;
+        ffmpeg.start("ffmpeg", QStringList{"-v", "error", "-y", "-f", "lavfi", "-i",
+                                           "testsrc=size=160x120:rate=25:duration=1", "-f", "lavfi",
+                                           "-i", "sine=frequency=440:duration=1", "-shortest"} +
+                                   encoding + QStringList{picked});
+        QVERIFY(ffmpeg.waitForFinished(120000));
+        QVERIFY2(ffmpeg.exitCode() == 0, ffmpeg.readAllStandardError().constData());
+
+        importPicked(picked);
+        const QString copy = f.home.appFolder() + "/clip." + extension.toUpper();
+        QTRY_VERIFY_WITH_TIMEOUT(rowAt(copy).has_value(), 30000);
+        QCOMPARE(f.messages, QStringList());
+        QCOMPARE(rowAt(copy)->value("duration").toInt(), 1);
+        QCOMPARE(rowAt(copy)->value("original_file_format").toString(), "." + extension);
+        QCOMPARE(f.pushed.size(), 1);
+        QCOMPARE(f.pushed[0].path, copy);
     }
 
     void videoWithoutFfmpegIsRecordedWithoutThumbnail() {

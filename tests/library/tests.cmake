@@ -18,3 +18,6 @@ velo_add_test(test_external_files library/test_external_files.cpp
     library/ImportFixture.h)
 target_link_libraries(test_external_files PRIVATE velo_player_test_support)
 velo_add_test(test_leftover_temp_files library/test_leftover_temp_files.cpp)
+velo_add_test(test_import_subtitles library/test_import_subtitles.cpp
+    library/ImportFixture.h)
+target_link_libraries(test_import_subtitles PRIVATE velo_player_test_support)

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 
 class TestDesktopInstall : public QObject {
     Q_OBJECT
@@ -76,10 +77,15 @@ private slots:
         const QMimeDatabase mimeTypes;
         for (const QString& extension :
              MediaFormats::videoExtensions() + MediaFormats::audioExtensions()) {
-            const QMimeType type = mimeTypes.mimeTypeForFile(QStringLiteral("clip") + extension,
-                                                             QMimeDatabase::MatchExtension);
-            QVERIFY2(opened.contains(type.name()),
-                     qPrintable(extension + QStringLiteral(" is ") + type.name()));
+            // An extension can name several types (".ts" is also a translation source): the
+            // entry opens the media one.
+            QStringList types;
+            for (const QMimeType& type :
+                 mimeTypes.mimeTypesForFileName(QStringLiteral("clip") + extension))
+                types << type.name();
+            QVERIFY2(std::any_of(types.begin(), types.end(),
+                                 [&](const QString& type) { return opened.contains(type); }),
+                     qPrintable(extension + QStringLiteral(" is ") + types.join(", ")));
         }
     }
 

@@ -1,4 +1,5 @@
 #include "LocalizationBloc.h"
+#include "MediaFormats.h"
 #include "MediaImport.h"
 #include "NavigationManager.h"
 #include "PreferencesStore.h"
@@ -18,6 +19,7 @@
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -200,6 +202,15 @@ private slots:
         emit MediaImport::instance().pickRequested();
         QObject* dialog = object("mediaPicker");
         QVERIFY(dialog);
+        QStringList offered;
+        QRegularExpressionMatchIterator patterns =
+            QRegularExpression("\\*(\\.\\w+)")
+                .globalMatch(dialog->property("nameFilters").toStringList().join(' '));
+        while (patterns.hasNext())
+            offered << patterns.next().captured(1);
+        for (const QString& extension :
+             MediaFormats::videoExtensions() + MediaFormats::audioExtensions())
+            QVERIFY2(offered.contains(extension), qPrintable(extension));
         QTRY_VERIFY(dialog->property("visible").toBool());
         QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));
         QTRY_COMPARE(answers.count(), 1);

@@ -8,7 +8,7 @@ FileDialog {
     objectName: "mediaPicker"
     title: Tr.t("select_media")
     fileMode: FileDialog.OpenFile
-    nameFilters: ["Media (*.mp4 *.mkv *.avi *.mp3 *.wav *.aac *.flac *.ogg *.m4a)"]
+    nameFilters: MediaImport.nameFilters
     onAccepted: MediaImport.answerPick(selectedFile)
     onRejected: MediaImport.answerPick("")
 }

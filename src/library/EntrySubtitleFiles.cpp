@@ -1,0 +1,177 @@
+#include "EntrySubtitleFiles.h"
+
+#include "AppError.h"
+#include "AppFileRemoval.h"
+#include "AppFolders.h"
+#include "FileContents.h"
+#include "FolderProcedures.h"
+#include "FreeFileName.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace {
+
+QString subtitlesFolder() {
+    return QDir(AppFolders::documentsFolder()).filePath(QStringLiteral("Korvane/Velo/Subtitles"));
+}
+
+bool liesInAppFolder(const QString& mediaPath) {
+    const QString appFolder =
+        QFileInfo(QDir(AppFolders::documentsFolder()).filePath(QStringLiteral("Korvane/Velo")))
+            .canonicalFilePath();
+    return !appFolder.isEmpty() &&
+           QFileInfo(QFileInfo(mediaPath).absolutePath()).canonicalFilePath() == appFolder;
+}
+
+bool isSubtitleExtension(const QString& extension) {
+    return EntrySubtitleFiles::extensions().contains(extension.toLower());
+}
+
+// The part of a stored name between the media file's name and the extension, without the free
+// name's number: "" or "." + tag.
+std::optional<QString> storedTag(const QString& fileName, const QString& mediaFileName) {
+    static const QRegularExpression number(QStringLiteral(" \\(\\d+\\)$"));
+    const QFileInfo info(fileName);
+    if (!isSubtitleExtension(info.suffix()) || !fileName.startsWith(mediaFileName))
+        return std::nullopt;
+    QString middle = fileName.mid(mediaFileName.size());
+    middle.chop(info.suffix().size() + 1);
+    middle.remove(number);
+    if (middle.isEmpty())
+        return QString();
+    if (!middle.startsWith(QLatin1Char('.')) || !EntrySubtitleFiles::isLanguageTag(middle.mid(1)))
+        return std::nullopt;
+    return middle.mid(1);
+}
+
+void copyNew(const QString& source, const QString& target, QFile& output) {
+    QFile input(source);
+    if (!input.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("Cannot read ") + source + QStringLiteral(": ") +
+                       input.errorString());
+    QByteArray block(256 * 1024, Qt::Uninitialized);
+    for (;;) {
+        const qint64 read = input.read(block.data(), block.size());
+        if (read < 0)
+            throw AppError(QStringLiteral("Cannot read ") + source + QStringLiteral(": ") +
+                           input.errorString());
+        if (read == 0)
+            break;
+        if (output.write(block.constData(), read) != read)
+            throw AppError(QStringLiteral("Cannot write ") + target + QStringLiteral(": ") +
+                           output.errorString());
+    }
+    if (!output.flush())
+        throw AppError(QStringLiteral("Cannot write ") + target + QStringLiteral(": ") +
+                       output.errorString());
+}
+
+} // namespace
+
+namespace EntrySubtitleFiles {
+
+const QStringList& extensions() {
+    static const QStringList kept{QStringLiteral("srt"), QStringLiteral("vtt"),
+                                  QStringLiteral("ass"), QStringLiteral("ssa")};
+    return kept;
+}
+
+bool isLanguageTag(const QString& tag) {
+    static const QRegularExpression shape(QStringLiteral("^([A-Za-z]{2,3})(-[A-Za-z0-9]{2,8})*$"));
+    const QRegularExpressionMatch match = shape.match(tag);
+    return match.hasMatch() &&
+           QLocale::codeToLanguage(match.captured(1).toLower()) != QLocale::AnyLanguage;
+}
+
+std::optional<QString> languageTagAfter(const QString& subtitleFileName, const QString& stem) {
+    const QFileInfo info(subtitleFileName);
+    if (!isSubtitleExtension(info.suffix()))
+        return std::nullopt;
+    const QString base = info.completeBaseName();
+    if (base == stem)
+        return QString();
+    if (!base.startsWith(stem + QLatin1Char('.')))
+        return std::nullopt;
+    const QString tag = base.mid(stem.size() + 1);
+    return isLanguageTag(tag) ? std::optional<QString>(tag) : std::nullopt;
+}
+
+QString languageTagIn(const QString& subtitleFileName) {
+    if (!isSubtitleExtension(QFileInfo(subtitleFileName).suffix()))
+        return QString();
+    const QString base = QFileInfo(subtitleFileName).completeBaseName();
+    const qsizetype dot = base.lastIndexOf(QLatin1Char('.'));
+    const QString tag = dot > 0 ? base.mid(dot + 1) : QString();
+    return isLanguageTag(tag) ? tag : QString();
+}
+
+QList<File> list(const QString& mediaPath) {
+    const QString mediaFileName = QFileInfo(mediaPath).fileName();
+    const QDir mediaFolder = QFileInfo(mediaPath).absoluteDir();
+    const QDir folder(subtitlesFolder());
+    QList<File> files;
+    if (mediaFileName.isEmpty())
+        return files;
+    for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+        const std::optional<QString> tag = storedTag(name, mediaFileName);
+        // "film.mkv.mov.srt" is the file of "film.mkv.mov" when there is one, not a "mov" one of
+        // "film.mkv".
+        if (!tag ||
+            (!tag->isEmpty() && mediaFolder.exists(mediaFileName + QLatin1Char('.') + *tag)))
+            continue;
+        files.append(File{folder.filePath(name), *tag});
+    }
+    return files;
+}
+
+QString add(const QString& mediaPath, const QString& source, const QString& languageTag) {
+    const QString extension = QFileInfo(source).suffix().toLower();
+    if (!isSubtitleExtension(extension))
+        throw AppError(QStringLiteral("Not a subtitle file (.srt, .vtt, .ass, .ssa): ") +
+                       QFileInfo(source).fileName());
+    if (!QFileInfo(source).isFile())
+        throw AppError(QStringLiteral("Not a regular file: ") + source);
+    const QDir folder(FolderProcedures::subtitlesDirectory());
+    const QString tagPart = isLanguageTag(languageTag) ? QLatin1Char('.') + languageTag : QString();
+    const QString name = QFileInfo(mediaPath).fileName() + tagPart + QLatin1Char('.') + extension;
+    for (int number = 1;; ++number) {
+        const QString target = folder.filePath(FreeFileName::candidate(name, number));
+        if (QFileInfo::exists(target)) {
+            if (FileContents::same(source, target))
+                return target;
+            continue;
+        }
+        QFile output(target);
+        // Fails when the name was taken meanwhile, so no file is ever replaced.
+        if (!output.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(target))
+                continue;
+            throw AppError(QStringLiteral("Cannot write ") + target + QStringLiteral(": ") +
+                           output.errorString());
+        }
+        try {
+            copyNew(source, target, output);
+        } catch (...) {
+            output.remove();
+            throw;
+        }
+        return target;
+    }
+}
+
+int removeAll(const QString& mediaPath) {
+    if (!liesInAppFolder(mediaPath))
+        return 0;
+    int removed = 0;
+    for (const File& file : list(mediaPath)) {
+        if (AppFileRemoval::removeIfInsideAppFolder(file.path))
+            ++removed;
+    }
+    return removed;
+}
+
+} // namespace EntrySubtitleFiles
