@@ -30,6 +30,7 @@ list(APPEND VELO_SOURCES
     captions/OutlinedCaptionPainter.cpp captions/OutlinedCaptionPainter.h
     captions/SelectedLanguages.cpp captions/SelectedLanguages.h
     captions/SubtitleDialogState.cpp captions/SubtitleDialogState.h
+    captions/CaptionExport.cpp captions/CaptionExport.h
     captions/SubtitleLineBalancer.cpp captions/SubtitleLineBalancer.h
     captions/SubtitleSettingsState.cpp captions/SubtitleSettingsState.h
     captions/SubtitleTiming.cpp captions/SubtitleTiming.h

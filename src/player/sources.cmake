@@ -20,6 +20,7 @@ list(APPEND VELO_SOURCES
 )
 list(APPEND VELO_QML_FILES
     player/qml/AudioArtwork.qml
+    player/qml/CaptionExportRow.qml
     player/qml/CaptionBanner.qml
     player/qml/ColorPickerDialog.qml
     player/qml/CustomProgressBar.qml

@@ -16,6 +16,8 @@ Dialog {
     signal chosen(var language)
 
     property alias searchText: searchField.text
+    // The captions on screen, offered for saving below the list.
+    property CaptionJob captionJob: null
     readonly property alias languageMenu: menuState
 
     readonly property Item _window: T.Overlay.overlay
@@ -262,6 +264,15 @@ Dialog {
                     }
                 }
             }
+        }
+
+        CaptionExportRow {
+            objectName: "captionExportRow"
+            Layout.fillWidth: true
+            Layout.topMargin: dialog.maxDialogHeight * 0.03
+            visible: dialog.captionJob !== null
+            captionJob: dialog.captionJob
+            large: dialog.isTablet
         }
     }
 }

@@ -299,6 +299,7 @@ Item {
 
     SubtitleDialog {
         id: subtitleDialog
+        captionJob: screenState.captionJob
         onChosen: language => screenState.captionJob.languageChosen(language)
     }
 
