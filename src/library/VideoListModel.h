@@ -1,19 +1,17 @@
 #pragma once
 
 #include "HistoryRecord.h"
+#include "RowPlan.h"
 
 #include <QAbstractListModel>
-#include <QHash>
 #include <QList>
-#include <QSet>
 #include <QtQml/qqmlregistration.h>
 
 // Rows of the library for list views; one role per column, named like it (delegates take the
 // roles as required properties: `required property var title`). A new list is applied
-// row by row (rows matched by path are removed, inserted, moved or changed, never reset), so views
-// keep their delegates and scroll position. A list that would take more than a few dozen row
-// operations (a search's results over a large library) replaces the rows in one removal and one
-// insertion instead.
+// row by row (see RowPlan: rows matched by path are removed, inserted, moved or changed, never
+// reset), so views keep their delegates and scroll position. A large list is planned away from the
+// UI thread (RowPlan::between) and only replayed here (apply).
 class VideoListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -43,8 +41,14 @@ public:
 
     explicit VideoListModel(QObject* parent = nullptr);
 
+    // Plans and applies at once: for short lists.
     void setRows(const QList<HistoryRecord>& rows);
+    // Replays `plan`, made by RowPlan::between from the rows of `revision`, to show `rows`. False,
+    // changing nothing, when the rows changed since: plan again.
+    bool apply(const RowPlan& plan, const QList<HistoryRecord>& rows, quint64 revision);
     const QList<HistoryRecord>& rows() const { return _rows; }
+    // Goes up with every change of the rows.
+    quint64 revision() const { return _revision; }
     int count() const { return int(_rows.size()); }
     // The row as a map of its columns; empty when out of range.
     Q_INVOKABLE QVariantMap get(int row) const;
@@ -57,17 +61,8 @@ signals:
     void countChanged();
 
 private:
-    // False, changing nothing, when it would take too many row operations.
-    bool applyRowByRow(const QList<HistoryRecord>& rows);
-    // Removed runs, rows moved and inserted runs that applying `rows` row by row would take;
-    // fills `kept` with the paths of the rows that stay.
-    qsizetype rowOperations(const QList<HistoryRecord>& rows, const QSet<QString>& wanted,
-                            QHash<QString, qsizetype>& kept) const;
-    void replaceAllRows(const QList<HistoryRecord>& rows);
-    void removeRowsOutside(const QSet<QString>& wanted);
-    // Brings the remaining rows (their paths in `present`) into the order of `rows`, inserting
-    // the missing ones.
-    void placeRows(const QList<HistoryRecord>& rows, const QHash<QString, qsizetype>& present);
+    void replay(const RowPlan::Step& step, const QList<HistoryRecord>& rows);
 
     QList<HistoryRecord> _rows;
+    quint64 _revision = 0;
 };

@@ -19,5 +19,6 @@ list(APPEND VELO_SOURCES
     library/VideoHistoryMigration.cpp library/VideoHistoryMigration.h
     library/VideoHistorySchema.cpp library/VideoHistorySchema.h
     library/VideoHistoryTable.cpp library/VideoHistoryTable.h
+    library/RowPlan.cpp library/RowPlan.h
     library/VideoListModel.cpp library/VideoListModel.h
 )

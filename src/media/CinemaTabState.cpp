@@ -84,7 +84,7 @@ void CinemaTabState::performFuzzySearch(const QString& query) {
 void CinemaTabState::applyQuery() {
     const quint64 generation = ++_searchGeneration;
     if (_searchQuery.isEmpty()) {
-        _shown.setRows(_library);
+        showRows(_library, generation);
         return;
     }
     searchInBackground(generation);
@@ -102,7 +102,19 @@ QCoro::Task<void> CinemaTabState::searchInBackground(quint64 generation) {
     if (!self || generation != _searchGeneration)
         co_return;
     _search = std::move(search);
-    _shown.setRows(found);
+    co_await showRows(std::move(found), generation);
+}
+
+QCoro::Task<void> CinemaTabState::showRows(QList<HistoryRecord> rows, quint64 generation) {
+    QPointer<CinemaTabState> self(this);
+    for (;;) {
+        const quint64 revision = _shown.revision();
+        auto planning = Background::run(
+            [shown = _shown.rows(), rows] { return RowPlan::between(shown, rows); });
+        const RowPlan plan = co_await planning;
+        if (!self || generation != _searchGeneration || _shown.apply(plan, rows, revision))
+            co_return;
+    }
 }
 
 void CinemaTabState::playVideo(int shownRow) {

@@ -64,6 +64,9 @@ private:
     void onVideoStateChanged();
     void applyQuery();
     QCoro::Task<void> searchInBackground(quint64 generation);
+    // Shows `rows` in the list: the row operations are planned away from the UI thread and
+    // replayed here, unless a newer query or library came first.
+    QCoro::Task<void> showRows(QList<HistoryRecord> rows, quint64 generation);
     QCoro::Task<void> _playVideo(HistoryRecord entry);
 
     // Read once: every row asks for it.

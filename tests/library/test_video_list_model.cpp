@@ -126,6 +126,44 @@ private slots:
         QCOMPARE(moves.size(), 0);
         QCOMPARE(resets.size(), 0);
     }
+
+    // A plan made away from the model is replayed only on the rows it was made from.
+    void aPlanOfOlderRowsIsRefused() {
+        VideoListModel model;
+        model.setRows(rows("a b c"));
+        const quint64 revision = model.revision();
+        const RowPlan plan = RowPlan::between(model.rows(), rows("c a"));
+        model.setRows(rows("a b c d"));
+        QSignalSpy removals(&model, &QAbstractItemModel::rowsRemoved);
+        QVERIFY(!model.apply(plan, rows("c a"), revision));
+        QCOMPARE(shown(model), QStringList({"a", "b", "c", "d"}));
+        QVERIFY(removals.isEmpty());
+
+        QVERIFY(model.apply(RowPlan::between(model.rows(), rows("c a")), rows("c a"),
+                            model.revision()));
+        QCOMPARE(shown(model), QStringList({"c", "a"}));
+    }
+
+    // Clearing a search over a large library: the few rows found stay, the rest comes back in a
+    // few insertions of long runs.
+    void aLargeListComesBackInFewSteps() {
+        QStringList paths;
+        for (int i = 0; i < 100000; ++i)
+            paths << QStringLiteral("p%1").arg(i);
+        const QList<HistoryRecord> library = rows(paths.join(QLatin1Char(' ')));
+        const QList<HistoryRecord> found{library[70000], library[10], library[99999]};
+        VideoListModel model;
+        model.setRows(found);
+        QPersistentModelIndex kept(model.index(1));
+
+        const RowPlan plan = RowPlan::between(model.rows(), library);
+        QVERIFY(plan.steps.size() <= 8);
+        QSignalSpy resets(&model, &QAbstractItemModel::modelAboutToBeReset);
+        QVERIFY(model.apply(plan, library, model.revision()));
+        QCOMPARE(shown(model), paths);
+        QCOMPARE(kept.row(), 10);
+        QVERIFY(resets.isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestVideoListModel)
