@@ -12,8 +12,12 @@ QStringList fromArguments(const QStringList& arguments, const QString& workingFo
         if (argument.isEmpty())
             continue;
         const QUrl url(argument, QUrl::StrictMode);
-        paths.append(url.isLocalFile() ? url.toLocalFile()
-                                       : QDir::cleanPath(folder.absoluteFilePath(argument)));
+        const QString path = url.isLocalFile() ? url.toLocalFile() : argument;
+        // A file URL may name a relative path too ("file:clip.mp4"), and the running window that
+        // may take the paths over has a working folder of its own.
+        paths.append(url.isLocalFile() && QDir::isAbsolutePath(path)
+                         ? path
+                         : QDir::cleanPath(folder.absoluteFilePath(path)));
     }
     return paths;
 }

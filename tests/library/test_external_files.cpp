@@ -66,6 +66,8 @@ private slots:
             << QStringList{"/home/ann/a.mp4", "/media/b c.mkv"};
         QTest::newRow("file URL") << QStringList{"velo", "file:///media/%C3%A9t%C3%A9.mp4"}
                                   << QStringList{"/media/\u00e9t\u00e9.mp4"};
+        QTest::newRow("relative file URL")
+            << QStringList{"velo", "file:clips/a.mp4"} << QStringList{"/home/ann/clips/a.mp4"};
         QTest::newRow("empty argument") << QStringList{"velo", ""} << QStringList{};
     }
 
