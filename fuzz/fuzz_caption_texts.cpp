@@ -2,9 +2,8 @@
 // the service's file names. Readers may reject a text only with the program's own errors.
 
 #include "AppError.h"
+#include "CaptionListJson.h"
 #include "FuzzInput.h"
-#include "GeneratedCaption.h"
-#include "JsonReading.h"
 #include "SanitizeFileName.h"
 #include "ServiceErrors.h"
 #include "SubtitleTiming.h"
@@ -32,14 +31,13 @@ bool isSafeFileName(const QString& name) {
     return true;
 }
 
-// A stored caption set: a JSON array of cues, read back as the player reads it.
+// A stored caption set, read back as the player reads it: what is accepted survives being
+// stored again.
 void readStoredCues(const QString& text) {
-    const OrderedJson parsed = JsonReading::parse(text);
-    if (!parsed.is_array())
-        return;
-    for (const OrderedJson& element : parsed) {
-        const GeneratedCaption cue = GeneratedCaption::fromJson(element);
-        require(GeneratedCaption::fromJson(cue.toJson()) == cue);
+    const QList<GeneratedCaption> cues = CaptionListJson::fromStoredText(text, QStringLiteral("k"));
+    require(CaptionListJson::fromStoredText(CaptionListJson::storedText(cues),
+                                            QStringLiteral("k")) == cues);
+    for (const GeneratedCaption& cue : cues) {
         SubtitleTiming::parseDuration(cue.startTime);
         SubtitleTiming::parseDuration(cue.endTime);
     }

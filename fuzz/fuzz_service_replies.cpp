@@ -4,10 +4,12 @@
 // survive a round trip through its JSON form.
 
 #include "AppError.h"
+#include "CaptionsAnswer.h"
 #include "FuzzInput.h"
 #include "GeneratedCaption.h"
 #include "HttpReply.h"
 #include "JsonReading.h"
+#include "LanguageListJson.h"
 #include "Log.h"
 #include "ReplyLog.h"
 #include "ReplyText.h"
@@ -15,6 +17,7 @@
 #include "StratoConvertResponse.h"
 #include "StratoUploadResponse.h"
 #include "SubtitleLanguage.h"
+#include "UploadReply.h"
 
 #include <cstdlib>
 
@@ -25,27 +28,7 @@ void require(bool condition) {
         std::abort();
 }
 
-void readLanguages(const OrderedJson& parsed) {
-    if (!parsed.is_array())
-        return;
-    for (const OrderedJson& element : parsed) {
-        const SubtitleLanguage language = SubtitleLanguage::fromJson(element);
-        require(SubtitleLanguage::fromJson(language.toJson()) == language);
-    }
-}
-
-void readCaptions(const OrderedJson& parsed) {
-    JsonReading::requireObject(parsed, "the captions reply");
-    const auto captions = parsed.find("captions");
-    if (captions == parsed.end() || !captions->is_object())
-        return;
-    for (const auto& [name, cue] : captions->items()) {
-        const GeneratedCaption caption = GeneratedCaption::fromJson(cue);
-        require(GeneratedCaption::fromJson(caption.toJson()) == caption);
-    }
-}
-
-void readReply(quint8 endpoint, const HttpReply& reply) {
+void readReply(quint8 endpoint, const HttpReply& reply, const ServiceCredentials& credentials) {
     switch (endpoint % 5) {
     case 0: {
         const auto record =
@@ -56,18 +39,21 @@ void readReply(quint8 endpoint, const HttpReply& reply) {
     case 1:
         StratoUploadResponse::fromJson(JsonReading::parseObject(ReplyText::byCharset(reply)));
         break;
-    case 2:
-        readLanguages(JsonReading::parse(ReplyText::byCharset(reply)));
-        break;
-    case 3: {
-        const OrderedJson parsed = JsonReading::parse(ReplyText::utf8(reply.body));
-        JsonReading::requireObject(parsed, "the upload reply");
-        JsonReading::requiredString(parsed, "content_id");
+    case 2: {
+        const auto parsed = LanguageListJson::parseReply(reply, credentials);
+        for (const SubtitleLanguage& language : LanguageListJson::fromReply(parsed.parsed))
+            require(SubtitleLanguage::fromJson(language.toJson()) == language);
         break;
     }
-    default:
-        readCaptions(JsonReading::parse(ReplyText::utf8(reply.body)));
+    case 3:
+        UploadReply::contentId(UploadReply::parse(reply.body, credentials).parsed);
         break;
+    default: {
+        const CaptionsAnswer answer = CaptionsAnswer::fromReply(reply);
+        for (const GeneratedCaption& caption : answer.captions)
+            require(GeneratedCaption::fromJson(caption.toJson()) == caption);
+        break;
+    }
     }
 }
 
@@ -86,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ReplyLog::capped(ReplyText::lenientUtf8(reply.body), reply.body.size(), credentials);
     require(logged.toUtf8().size() <= ReplyLog::maxTextBytes + 64);
     try {
-        readReply(endpoint, reply);
+        readReply(endpoint, reply, credentials);
         const OrderedJson parsed = JsonReading::parse(ReplyText::lenientUtf8(reply.body));
         ReplyLog::capped(Log::render(parsed, ReplyLog::neededLength(credentials)),
                          reply.body.size(), credentials);

@@ -1,5 +1,6 @@
 #include "AccountKeyStore.h"
 #include "CommandLine.h"
+#include "CommandLinePaths.h"
 #include "ExternalFiles.h"
 #include "FirstFrame.h"
 #include "HomeFrameProbe.h"
@@ -76,7 +77,7 @@ int main(int argc, char* argv[]) {
     // Read again from the toolkit, which has taken its own options out and, on Windows, reads
     // the command line without a code page.
     const QStringList arguments = QGuiApplication::arguments();
-    const QStringList files = ExternalFiles::pathsFromArguments(
+    const QStringList files = CommandLinePaths::fromArguments(
         QStringList{arguments.first()} + CommandLine::parse(arguments).files(),
         QDir::currentPath());
     SingleInstance singleInstance;

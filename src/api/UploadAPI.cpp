@@ -2,12 +2,9 @@
 
 #include "AppError.h"
 #include "Background.h"
-#include "JsonReading.h"
 #include "MultipartBody.h"
-#include "ReplyLog.h"
-#include "ReplyText.h"
-#include "ServiceErrors.h"
 #include "StackTrace.h"
+#include "UploadReply.h"
 #include "VideoHistoryDatabaseHelper.h"
 
 #include <QCoro/QCoroFuture>
@@ -66,23 +63,15 @@ QCoro::Task<QString> UploadAPI::uploadAudioFile(QString filePath, QString conten
         Log::line(prefix + QString::number(reply.statusCode));
         Log::line(prefix + reply.describe());
         auto rendering = Background::run([body = reply.body, credentials] {
-            // Enough bytes for the capped text: one UTF-16 unit takes at most three of them.
-            const QString start =
-                ReplyText::lenientUtf8(body.left(3 * ReplyLog::neededLength(credentials)));
-            return ReplyLog::capped(start, body.size(), credentials);
+            return UploadReply::failureText(body, credentials);
         });
         Log::line(QStringLiteral("response: ") + co_await rendering);
         co_return QString();
     }
-    auto parsing = Background::run([body = reply.body, credentials] {
-        OrderedJson parsed = JsonReading::parse(ReplyText::utf8(body));
-        QString rendered = ReplyLog::capped(
-            Log::render(parsed, ReplyLog::neededLength(credentials)), body.size(), credentials);
-        return std::make_pair(std::move(parsed), std::move(rendered));
-    });
-    const auto [parsed, rendered] = co_await parsing;
-    Log::line(rendered);
-    Log::line(QStringLiteral("Upload successful: ") + rendered);
-    JsonReading::requireObject(parsed, "the upload reply");
-    co_return JsonReading::requiredString(parsed, "content_id");
+    auto parsing = Background::run(
+        [body = reply.body, credentials] { return UploadReply::parse(body, credentials); });
+    const UploadReply::Parsed parsed = co_await parsing;
+    Log::line(parsed.rendered);
+    Log::line(QStringLiteral("Upload successful: ") + parsed.rendered);
+    co_return UploadReply::contentId(parsed.parsed);
 }

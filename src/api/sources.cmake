@@ -24,4 +24,5 @@ list(APPEND VELO_SOURCES
     api/StratoUploadResponse.cpp api/StratoUploadResponse.h
     api/StreamingPost.cpp api/StreamingPost.h
     api/UploadAPI.cpp api/UploadAPI.h
+    api/UploadReply.cpp api/UploadReply.h
 )

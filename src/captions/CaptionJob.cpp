@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "AudioExtraction.h"
+#include "CaptionAPI.h"
 #include "CaptionAudioUpload.h"
 #include "CaptionPlayback.h"
 #include "CaptionStorage.h"
@@ -23,11 +24,23 @@ SubtitleLanguage languageFromMap(const QVariantMap& map) {
                             map.value(QStringLiteral("isCaption")).toBool()};
 }
 
+// One captions request; a failure of the transfer becomes the answer's failure.
+QCoro::Task<CaptionsAnswer> fetchAnswer(QString contentId, QString languageNameEn) {
+    HttpReply reply;
+    try {
+        auto requesting = CaptionAPI().getCaptions(contentId, languageNameEn);
+        reply = co_await requesting;
+    } catch (...) {
+        co_return CaptionsAnswer::fromCurrentError();
+    }
+    co_return CaptionsAnswer::fromReply(reply);
+}
+
 // The first captions request: the answer's cues are stored even when the screen is gone by the
 // time they come.
 QCoro::Task<CaptionsAnswer> fetchInitialCaptions(QString contentId, QString languageNameEn,
                                                  QString hash, QString title) {
-    auto fetching = CaptionsAnswer::fetch(contentId, languageNameEn);
+    auto fetching = fetchAnswer(contentId, languageNameEn);
     CaptionsAnswer answer = co_await fetching;
     if (answer.failure)
         co_return answer;
@@ -42,7 +55,7 @@ QCoro::Task<CaptionsAnswer> fetchInitialCaptions(QString contentId, QString lang
 // One slow poll; like the first request, its cues are stored whatever became of the screen.
 QCoro::Task<CaptionsAnswer> fetchRevisedCaptions(QString contentId, QString languageNameEn,
                                                  QString hash, QString title) {
-    auto fetching = CaptionsAnswer::fetch(contentId, languageNameEn);
+    auto fetching = fetchAnswer(contentId, languageNameEn);
     CaptionsAnswer answer = co_await fetching;
     if (answer.failure)
         co_return answer;
@@ -198,7 +211,7 @@ void CaptionJob::lookUpStoredCaptions(const QString& languageNameEn) {
 }
 
 void CaptionJob::checkStoredCaptions(const QString& contentId, const QString& languageNameEn) {
-    QCoro::connect(CaptionsAnswer::fetch(contentId, _languageNameEn), this,
+    QCoro::connect(fetchAnswer(contentId, _languageNameEn), this,
                    [this, contentId, languageNameEn](const CaptionsAnswer& answer) {
                        if (!_active)
                            return;
@@ -346,7 +359,7 @@ void CaptionJob::fastPollTick(QTimer* timer, const QString& contentId) {
     if (!serial)
         return;
     const QString language = _languageNameEn;
-    QCoro::connect(CaptionsAnswer::fetch(contentId, language), this,
+    QCoro::connect(fetchAnswer(contentId, language), this,
                    [this, guard = QPointer<QTimer>(timer), contentId, language,
                     serial = *serial](const CaptionsAnswer& answer) {
                        applyFastPoll(guard, contentId, language, serial, answer);

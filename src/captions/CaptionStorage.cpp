@@ -2,8 +2,8 @@
 
 #include "AppError.h"
 #include "Background.h"
+#include "CaptionListJson.h"
 #include "DirectoryHelper.h"
-#include "JsonReading.h"
 #include "Log.h"
 #include "PreferencesStore.h"
 #include "SrtFormat.h"
@@ -56,14 +56,7 @@ std::optional<QList<GeneratedCaption>> getStoredCaptions(const QString& hash,
         return std::nullopt;
     }
     Log::line(QStringLiteral("Stored captions found for key: ") + storageKey);
-    const OrderedJson array = JsonReading::parse(*stored);
-    if (!array.is_array())
-        throw AppError(QStringLiteral("Stored captions are not a list: ") + storageKey);
-    QList<GeneratedCaption> cues;
-    cues.reserve(static_cast<qsizetype>(array.size()));
-    for (const OrderedJson& cue : array)
-        cues.append(GeneratedCaption::fromJson(cue));
-    return cues;
+    return CaptionListJson::fromStoredText(*stored, storageKey);
 }
 
 QCoro::Task<void> storeCaptions(QList<GeneratedCaption> cues, QString hash, QString title,
@@ -76,11 +69,9 @@ QCoro::Task<void> storeCaptions(QList<GeneratedCaption> cues, QString hash, QStr
         generation = ++srtStoreOrder().newest[fileName];
     }
     try {
-        OrderedJson array = OrderedJson::array();
-        for (const GeneratedCaption& cue : cues)
-            array.push_back(cue.toJson());
+        const QString text = CaptionListJson::storedText(cues);
         Log::line(QStringLiteral("Storing captions in preferences with key: ") + storageKey);
-        PreferencesStore::instance().setString(storageKey, QString::fromStdString(array.dump()));
+        PreferencesStore::instance().setString(storageKey, text);
     } catch (...) {
         Log::line(QStringLiteral("Error saving captions to preferences: ") +
                   describeCurrentError());
@@ -103,15 +94,6 @@ QCoro::Task<void> storeCaptions(QList<GeneratedCaption> cues, QString hash, QStr
     } catch (...) {
         Log::line(QStringLiteral("Error saving captions to files: ") + describeCurrentError());
     }
-}
-
-QList<GeneratedCaption> parseCaptions(const OrderedJson& captions) {
-    JsonReading::requireObject(captions, "the captions");
-    QList<GeneratedCaption> cues;
-    cues.reserve(static_cast<qsizetype>(captions.size()));
-    for (const auto& [name, cue] : captions.items())
-        cues.append(GeneratedCaption::fromJson(cue));
-    return cues;
 }
 
 } // namespace CaptionStorage

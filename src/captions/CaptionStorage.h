@@ -23,7 +23,4 @@ std::optional<QList<GeneratedCaption>> getStoredCaptions(const QString& hash,
 QCoro::Task<void> storeCaptions(QList<GeneratedCaption> cues, QString hash, QString title,
                                 QString languageNameEn);
 
-// The member values of a reply's "captions" object in document order; raises on a malformed cue.
-QList<GeneratedCaption> parseCaptions(const OrderedJson& captions);
-
 } // namespace CaptionStorage

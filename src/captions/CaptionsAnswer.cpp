@@ -1,8 +1,7 @@
 #include "CaptionsAnswer.h"
 
 #include "AppError.h"
-#include "CaptionAPI.h"
-#include "CaptionStorage.h"
+#include "CaptionListJson.h"
 #include "JsonReading.h"
 #include "ReplyText.h"
 #include "StackTrace.h"
@@ -15,12 +14,10 @@ CaptionsAnswer::Failure currentFailure() {
 
 } // namespace
 
-QCoro::Task<CaptionsAnswer> CaptionsAnswer::fetch(QString contentId, QString languageNameEn) {
+CaptionsAnswer CaptionsAnswer::fromReply(const HttpReply& reply) {
     CaptionsAnswer answer;
     OrderedJson body;
     try {
-        auto requesting = CaptionAPI().getCaptions(contentId, languageNameEn);
-        const HttpReply reply = co_await requesting;
         answer.status = reply.statusCode;
         if (reply.statusCode != 200)
             throw AppError(QStringLiteral("Failed to fetch captions. Status Code: ") +
@@ -34,7 +31,7 @@ QCoro::Task<CaptionsAnswer> CaptionsAnswer::fetch(QString contentId, QString lan
         answer.translated = JsonReading::optionalBool(body, "translated");
     } catch (...) {
         answer.failure = currentFailure();
-        co_return answer;
+        return answer;
     }
     try {
         const auto captions = body.find("captions");
@@ -42,9 +39,15 @@ QCoro::Task<CaptionsAnswer> CaptionsAnswer::fetch(QString contentId, QString lan
         const bool noCues = captions == body.end() || captions->is_null() ||
                             (captions->is_array() && captions->empty());
         if (!noCues)
-            answer.captions = CaptionStorage::parseCaptions(*captions);
+            answer.captions = CaptionListJson::fromReplyObject(*captions);
     } catch (...) {
         answer.cueFailure = currentFailure();
     }
-    co_return answer;
+    return answer;
+}
+
+CaptionsAnswer CaptionsAnswer::fromCurrentError() {
+    CaptionsAnswer answer;
+    answer.failure = currentFailure();
+    return answer;
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "GeneratedCaption.h"
+#include "HttpReply.h"
 
 #include <QList>
 #include <QString>
 #include <optional>
-#include <qcoro/qcorotask.h>
 
 // One answer of the captions endpoint, read the way the caption job reads it. Never raises: what
 // went wrong is kept with the stack trace of the place it went wrong.
@@ -31,5 +31,8 @@ struct CaptionsAnswer {
 
     bool ok() const { return !failure && !cueFailure; }
 
-    static QCoro::Task<CaptionsAnswer> fetch(QString contentId, QString languageNameEn);
+    // The answer a reply makes once it arrived.
+    static CaptionsAnswer fromReply(const HttpReply& reply);
+    // The answer to a request that failed before a reply came.
+    static CaptionsAnswer fromCurrentError();
 };

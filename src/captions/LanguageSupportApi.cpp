@@ -2,13 +2,9 @@
 
 #include "AppError.h"
 #include "Background.h"
-#include "JsonReading.h"
-#include "ReplyLog.h"
-#include "ReplyText.h"
-#include "ServiceErrors.h"
+#include "LanguageListJson.h"
 
 #include <QCoro/QCoroFuture>
-#include <utility>
 
 QCoro::Task<QList<SubtitleLanguage>> LanguageSupportApi::fetchLanguagesFromApi() const {
     const QString url = languagesPath;
@@ -20,21 +16,9 @@ QCoro::Task<QList<SubtitleLanguage>> LanguageSupportApi::fetchLanguagesFromApi()
     if (reply.statusCode != 200)
         throw AppError(QStringLiteral("Failed to load languages from API"));
 
-    auto parsing = Background::run([reply, credentials] {
-        OrderedJson parsed = JsonReading::parse(ReplyText::byCharset(reply));
-        if (!parsed.is_array())
-            throw ReplyFormatError(
-                QStringLiteral("Expected the languages reply to be a JSON array"));
-        QString rendered =
-            ReplyLog::capped(Log::render(parsed, ReplyLog::neededLength(credentials)),
-                             reply.body.size(), credentials);
-        return std::make_pair(std::move(parsed), std::move(rendered));
-    });
-    const auto [parsed, rendered] = co_await parsing;
-    Log::line(QStringLiteral("API 48894 => ") + rendered);
-    QList<SubtitleLanguage> languages;
-    languages.reserve(static_cast<qsizetype>(parsed.size()));
-    for (const OrderedJson& element : parsed)
-        languages.append(SubtitleLanguage::fromJson(element));
-    co_return languages;
+    auto parsing = Background::run(
+        [reply, credentials] { return LanguageListJson::parseReply(reply, credentials); });
+    const LanguageListJson::ParsedReply parsed = co_await parsing;
+    Log::line(QStringLiteral("API 48894 => ") + parsed.rendered);
+    co_return LanguageListJson::fromReply(parsed.parsed);
 }

@@ -1,7 +1,7 @@
 #include "SelectedLanguages.h"
 
 #include "AppError.h"
-#include "JsonReading.h"
+#include "LanguageListJson.h"
 #include "LanguageSupportApi.h"
 #include "PreferencesStore.h"
 
@@ -22,20 +22,6 @@ void sortByEnglishName(QList<SubtitleLanguage>& languages) {
                          return QString::compare(a.language_name_en, b.language_name_en,
                                                  Qt::CaseSensitive) < 0;
                      });
-}
-
-QList<SubtitleLanguage> readCache(const QStringList& texts) {
-    QList<SubtitleLanguage> languages;
-    for (const QString& text : texts)
-        languages.append(SubtitleLanguage::fromJson(JsonReading::parse(text)));
-    return languages;
-}
-
-QStringList cacheTexts(const QList<SubtitleLanguage>& languages) {
-    QStringList texts;
-    for (const SubtitleLanguage& language : languages)
-        texts << QString::fromStdString(language.toJson().dump());
-    return texts;
 }
 
 } // namespace
@@ -70,7 +56,7 @@ QCoro::Task<void> SelectedLanguages::loadLanguages() {
         const QStringList cached =
             PreferencesStore::instance().getStringList(cacheKey).value_or(QStringList());
         if (!cached.isEmpty()) {
-            languages = readCache(cached);
+            languages = LanguageListJson::fromCache(cached);
             Log::line(QStringLiteral("Loaded languages from local storage"));
         } else if (_fetchInFlight) {
             // The store's own load and the player's preload at a first opening: one request
@@ -99,7 +85,7 @@ QCoro::Task<void> SelectedLanguages::loadLanguages() {
 
 QCoro::Task<void> SelectedLanguages::saveLanguages(QList<SubtitleLanguage> list) {
     PreferencesStore& store = PreferencesStore::instance();
-    store.setStringList(cacheKey, cacheTexts(list));
+    store.setStringList(cacheKey, LanguageListJson::cacheTexts(list));
     auto writing = store.written();
     if (!co_await writing)
         throw AppError(QStringLiteral("Could not write the preferences store at ") +

@@ -2,8 +2,10 @@
 list(APPEND VELO_SOURCES
     # Values
     captions/GeneratedCaption.cpp captions/GeneratedCaption.h
+    captions/CaptionListJson.cpp captions/CaptionListJson.h
     captions/CaptionCue.cpp captions/CaptionCue.h
     captions/SubtitleLanguage.cpp captions/SubtitleLanguage.h
+    captions/LanguageListJson.cpp captions/LanguageListJson.h
     captions/LanguageSupportApi.cpp captions/LanguageSupportApi.h
     # Formats
     captions/SrtFormat.cpp captions/SrtFormat.h

@@ -4,7 +4,6 @@
 #include "NavigationManager.h"
 #include "ThemeCubit.h"
 
-#include <QDir>
 #include <QQmlEngine>
 
 ExternalFiles::ExternalFiles(QObject* parent) : QObject(parent) {}
@@ -17,20 +16,6 @@ ExternalFiles& ExternalFiles::instance() {
 ExternalFiles* ExternalFiles::create(QQmlEngine*, QJSEngine*) {
     QQmlEngine::setObjectOwnership(&instance(), QQmlEngine::CppOwnership);
     return &instance();
-}
-
-QStringList ExternalFiles::pathsFromArguments(const QStringList& arguments,
-                                              const QString& workingFolder) {
-    QStringList paths;
-    const QDir folder(workingFolder);
-    for (const QString& argument : arguments.mid(1)) {
-        if (argument.isEmpty())
-            continue;
-        const QUrl url(argument, QUrl::StrictMode);
-        paths.append(url.isLocalFile() ? url.toLocalFile()
-                                       : QDir::cleanPath(folder.absoluteFilePath(argument)));
-    }
-    return paths;
 }
 
 void ExternalFiles::start() {

@@ -24,11 +24,6 @@ public:
     static ExternalFiles& instance();
     static ExternalFiles* create(QQmlEngine*, QJSEngine*);
 
-    // The files of a command line (its first entry is the program): paths, absolute or relative
-    // to `workingFolder`, or file URLs.
-    static QStringList pathsFromArguments(const QStringList& arguments,
-                                          const QString& workingFolder);
-
     // Home is shown: files given so far and from now on are imported.
     Q_INVOKABLE void start();
     void open(const QStringList& paths);

@@ -3,7 +3,7 @@
 #include "AppError.h"
 #include "FileContents.h"
 #include "FreeFileName.h"
-#include "LibraryFileCommit.h"
+#include "LibraryFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,7 +96,7 @@ Placement into(const QString& source, const QString& folder) {
     const QDir dir(folder);
     for (int number = 1;; ++number) {
         const QString candidate = FreeFileName::candidate(name, number);
-        if (LibraryFileCommit::isProgramName(candidate))
+        if (LibraryFolder::isProgramName(candidate))
             continue;
         const QString target = dir.filePath(candidate);
         if (!QFileInfo::exists(target))
@@ -104,7 +104,7 @@ Placement into(const QString& source, const QString& folder) {
         if (FileContents::same(source, target))
             return {target, true};
     }
-    const QString staged = LibraryFileCommit::stage(folder, QString());
+    const QString staged = LibraryFolder::stage(folder, QString());
     copyInto(source, staged);
     return {staged, false};
 }

@@ -9,6 +9,7 @@
 #include "FileDownload.h"
 #include "ImportCopy.h"
 #include "LibraryFileCommit.h"
+#include "LibraryFolder.h"
 #include "LocalFileName.h"
 #include "Log.h"
 #include "MediaFormats.h"
@@ -74,7 +75,7 @@ QCoro::Task<QString> download(QString url, QString folder, QString fileName, Dow
             Log::line(credentials.redact(texts.invalid + url));
             co_return QString();
         }
-        staged = LibraryFileCommit::stage(folder, QString());
+        staged = LibraryFolder::stage(folder, QString());
         FileDownload transfer(*parsed, staged);
         transfer.setMaxBytes(texts.maxBytes);
         auto running = transfer.run([](int status) { return status == 200; });
@@ -295,7 +296,7 @@ QCoro::Task<std::optional<QString>> VideoHelper::generateThumbnail(QString video
         const QString name =
             QStringLiteral("thumbnail_%1.jpg").arg(QDateTime::currentMSecsSinceEpoch());
         // FFmpeg writes over its output: it writes a file of this import's own, committed after.
-        staged = LibraryFileCommit::stage(outputFolder, QStringLiteral(".jpg"));
+        staged = LibraryFolder::stage(outputFolder, QStringLiteral(".jpg"));
         const QStringList arguments{QStringLiteral("-y"),
                                     QStringLiteral("-i"),
                                     videoPath,

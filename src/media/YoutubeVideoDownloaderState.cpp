@@ -8,6 +8,7 @@
 #include "DownloadSpeed.h"
 #include "FileDownload.h"
 #include "LibraryFileCommit.h"
+#include "LibraryFolder.h"
 #include "Log.h"
 #include "MyHttpOverrides.h"
 #include "NavigationManager.h"
@@ -161,7 +162,7 @@ transferInto(QString url, ServiceCredentials credentials, QString folder, QStrin
              std::shared_ptr<CancelToken> token, FileDownload::Progress progress) {
     using Transferred = YoutubeVideoDownloaderState::Transferred;
     try {
-        StagedFile staged{LibraryFileCommit::stage(folder, QString())};
+        StagedFile staged{LibraryFolder::stage(folder, QString())};
         FileDownload transfer(webUrl(url, credentials), staged.path);
         transfer.setCancelToken(token);
         transfer.setProgressHandler(std::move(progress));

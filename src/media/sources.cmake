@@ -3,12 +3,14 @@ list(APPEND VELO_SOURCES
     media/ChildProcess.cpp media/ChildProcess.h
     media/CinemaTabState.cpp media/CinemaTabState.h
     media/DecimalText.cpp media/DecimalText.h
+    media/CommandLinePaths.cpp media/CommandLinePaths.h
     media/DownloadSpeed.cpp media/DownloadSpeed.h
     media/ExternalFiles.cpp media/ExternalFiles.h
     media/MediaFormats.cpp media/MediaFormats.h
     media/ImportCopy.cpp media/ImportCopy.h
     media/LeftoverTempFiles.cpp media/LeftoverTempFiles.h
     media/LibraryFileCommit.cpp media/LibraryFileCommit.h
+    media/LibraryFolder.cpp media/LibraryFolder.h
     media/LocalFileName.cpp media/LocalFileName.h
     media/MediaImport.cpp media/MediaImport.h
     media/PlayerLaunch.cpp media/PlayerLaunch.h

@@ -1,9 +1,9 @@
 #include "SingleInstance.h"
 
+#include "HandOverMessage.h"
 #include "Log.h"
 
 #include <QCryptographicHash>
-#include <QDataStream>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLocalServer>
@@ -59,10 +59,7 @@ bool SingleInstance::handOver(const QStringList& paths) const {
     socket.connectToServer(_name);
     if (!socket.waitForConnected(handOverTimeoutMs))
         return false;
-    QByteArray message;
-    QDataStream stream(&message, QIODevice::WriteOnly);
-    stream << paths;
-    socket.write(message);
+    socket.write(HandOverMessage::encode(paths));
     if (!socket.waitForBytesWritten(handOverTimeoutMs))
         return false;
     socket.disconnectFromServer();
@@ -105,15 +102,13 @@ void SingleInstance::acceptConnections() {
     while (QLocalSocket* socket = _server->nextPendingConnection()) {
         // The sender closes once it has written everything: the message is read whole then.
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
-            QStringList paths;
-            QDataStream stream(socket->readAll());
-            stream >> paths;
+            const std::optional<QStringList> paths = HandOverMessage::decode(socket->readAll());
             socket->deleteLater();
-            if (stream.status() != QDataStream::Ok) {
+            if (!paths) {
                 Log::line(QStringLiteral("A later start sent an unreadable message"));
                 return;
             }
-            emit filesReceived(paths);
+            emit filesReceived(*paths);
         });
     }
 }

@@ -1,3 +1,4 @@
+#include "CaptionListJson.h"
 #include "CaptionStorage.h"
 #include "PreferencesStore.h"
 #include "SrtFormat.h"
@@ -90,7 +91,7 @@ private slots:
         const OrderedJson captions = OrderedJson::parse(R"({
             "9": {"start_time": "00:00:05,000", "end_time": "00:00:06,000", "text": "first"},
             "1": {"start_time": "00:00:01,000", "end_time": "00:00:02,000", "text": ""}})");
-        const QList<GeneratedCaption> cues = CaptionStorage::parseCaptions(captions);
+        const QList<GeneratedCaption> cues = CaptionListJson::fromReplyObject(captions);
         QCOMPARE(cues.size(), 2);
         QCOMPARE(cues[0].text, QStringLiteral("first"));
         QCOMPARE(cues[1].startTime, QStringLiteral("00:00:01,000"));
@@ -104,7 +105,7 @@ private slots:
     }
     void malformedCaptionsFail() {
         QFETCH(QString, captions);
-        QVERIFY_THROWS_EXCEPTION(std::exception, CaptionStorage::parseCaptions(
+        QVERIFY_THROWS_EXCEPTION(std::exception, CaptionListJson::fromReplyObject(
                                                      OrderedJson::parse(captions.toStdString())));
     }
 

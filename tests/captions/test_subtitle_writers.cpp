@@ -1,5 +1,6 @@
 #include "AppError.h"
 #include "SrtFormat.h"
+#include "SubtitleFileReader.h"
 #include "SubtitleFileWriter.h"
 #include "WebVttFormat.h"
 
@@ -126,6 +127,18 @@ private slots:
         SubtitleFileWriter::save(path, cues);
         QCOMPARE(contentOf(path), SrtFormat::write(cues).toUtf8());
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"film.SRT"});
+    }
+
+    // A reader ends a SubRip cue at an empty line: none may be written inside a text.
+    void savedSubRipReadsBackWhole() {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("film.srt");
+        SubtitleFileWriter::save(path, trickyCaptions());
+        const SubtitleFileContent content = SubtitleFileReader::readFile(path);
+        QVERIFY2(content.ok(), qPrintable(content.error));
+        QCOMPARE(content.cues.size(), 5);
+        QCOMPARE(content.cues[2], (CaptionCue{5000, 6000, "Empty lines\nwithin\nand CRLF"}));
+        QVERIFY(!contentOf(path).contains('\r'));
     }
 
     void failedSavesAreReportedAndKeepTheOldFile() {

@@ -1,7 +1,7 @@
 #include "AppError.h"
 #include "DownloadSpeed.h"
 #include "FreeFileName.h"
-#include "LibraryFileCommit.h"
+#include "LibraryFolder.h"
 #include "LocalFileName.h"
 #include "ValidationRules.h"
 #include "YoutubeFileName.h"
@@ -79,7 +79,7 @@ private slots:
     void programNamesAreNeverTaken() {
         QFETCH(QString, name);
         QFETCH(bool, program);
-        QCOMPARE(LibraryFileCommit::isProgramName(name), program);
+        QCOMPARE(LibraryFolder::isProgramName(name), program);
     }
 
     void urlNamesAreDecodedThenMadeSafe_data() {

@@ -1,5 +1,6 @@
 // Files brought in from outside the window: the command line's paths and URLs, and files dropped
 // on the window, go through the import flow into the library and the player.
+#include "CommandLinePaths.h"
 #include "ExternalFiles.h"
 #include "ImportFixture.h"
 #include "QmlModule.h"
@@ -65,13 +66,15 @@ private slots:
             << QStringList{"/home/ann/a.mp4", "/media/b c.mkv"};
         QTest::newRow("file URL") << QStringList{"velo", "file:///media/%C3%A9t%C3%A9.mp4"}
                                   << QStringList{"/media/\u00e9t\u00e9.mp4"};
+        QTest::newRow("relative file URL")
+            << QStringList{"velo", "file:clips/a.mp4"} << QStringList{"/home/ann/clips/a.mp4"};
         QTest::newRow("empty argument") << QStringList{"velo", ""} << QStringList{};
     }
 
     void commandLineArgumentsNameFiles() {
         QFETCH(QStringList, arguments);
         QFETCH(QStringList, paths);
-        QCOMPARE(ExternalFiles::pathsFromArguments(arguments, QStringLiteral("/home/ann")), paths);
+        QCOMPARE(CommandLinePaths::fromArguments(arguments, QStringLiteral("/home/ann")), paths);
     }
 
     // Given at start-up, the files wait for Home, then are imported one after another.
@@ -79,7 +82,7 @@ private slots:
         ImportFixture& f = *_fixture;
         const QString first = userFile(QStringLiteral("First.mp4"));
         const QString second = userFile(QStringLiteral("Second.mkv"));
-        ExternalFiles::instance().open(ExternalFiles::pathsFromArguments(
+        ExternalFiles::instance().open(CommandLinePaths::fromArguments(
             {QStringLiteral("velo"), first, QUrl::fromLocalFile(second).toString()},
             QStringLiteral("/")));
         QTest::qWait(200);

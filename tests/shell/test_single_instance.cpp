@@ -1,8 +1,11 @@
 // One window per user: a later start hands its files to the running one over a local socket.
+#include "HandOverMessage.h"
 #include "SingleInstance.h"
 #include "player/MediaClips.h"
 #include "support/TempHome.h"
 
+#include <QDataStream>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
@@ -62,6 +65,29 @@ private slots:
         QVERIFY(SingleInstance().handOver({}));
         QTRY_COMPARE(received.size(), 2);
         QCOMPARE(received.last().first().toStringList(), QStringList());
+    }
+
+    void messagesThatAreNoListOfPathsAreRefused_data() {
+        QTest::addColumn<QByteArray>("message");
+        const auto written = [](quint32 count, const QByteArray& rest) {
+            QByteArray message;
+            QDataStream(&message, QIODevice::WriteOnly) << count;
+            return message + rest;
+        };
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("count cut short") << QByteArray("\0\0", 2);
+        QTest::newRow("billions of paths in a few bytes")
+            << written(0xfffffff0, QByteArray(8, '\0'));
+        QTest::newRow("path cut short") << written(1, QByteArray("\0\0\0\x08\0a", 6));
+        QTest::newRow("odd path length") << written(1, QByteArray("\0\0\0\x03\0a\0", 7));
+    }
+    // A message comes from another process of the user; a broken one costs nothing.
+    void messagesThatAreNoListOfPathsAreRefused() {
+        QFETCH(QByteArray, message);
+        QVERIFY(!HandOverMessage::decode(message).has_value());
+        const QStringList paths{QStringLiteral("/a.mp4"), QString(), QStringLiteral("\u00e9")};
+        QCOMPARE(HandOverMessage::decode(HandOverMessage::encode(paths)).value_or(QStringList()),
+                 paths);
     }
 
     // Two real starts of the program: the second names a file relative to its working folder,
