@@ -10,6 +10,7 @@
 #include "SnackBarHelper.h"
 #include "SubtitleLanguage.h"
 #include "SubtitleWidget.h"
+#include "Timing.h"
 #include "VideoPlaybackComponent.h"
 #include "VideoPlayerScreenState.h"
 #include "support/TempHome.h"
@@ -207,7 +208,10 @@ private slots:
         player()->play();
         QTRY_VERIFY_WITH_TIMEOUT(shownAt >= 0, slow);
         QCOMPARE(shown->shownText(), first.text);
-        QVERIFY2(shownAt >= first.startMs - 100 && shownAt <= first.endMs,
+        // Between the engine's reports the overlay follows the clock, so on a loaded machine it
+        // may run up to two report periods ahead of the engine's last position.
+        const qint64 ahead = 2 * Timing::current().playbackNotify;
+        QVERIFY2(shownAt >= first.startMs - ahead && shownAt <= first.endMs,
                  qPrintable(QString::number(shownAt)));
     }
 
