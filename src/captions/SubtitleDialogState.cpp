@@ -35,7 +35,10 @@ QVariantList SubtitleDialogState::rows() const {
     if (listEmpty())
         return {};
     QVariantList rows{OFF_LANGUAGE.toVariantMap()};
-    const bool languageMarked = _selectedLanguage.language_code != offCode;
+    // A track or subtitle file of the entry (a code with a colon, "track:2") is marked in its
+    // own section of the menu, not among the languages.
+    const bool languageMarked = _selectedLanguage.language_code != offCode &&
+                                !_selectedLanguage.language_code.contains(QLatin1Char(':'));
     if (languageMarked)
         rows.append(_selectedLanguage.toVariantMap());
     for (const SubtitleLanguage& language : _store->state()) {

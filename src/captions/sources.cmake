@@ -27,6 +27,7 @@ list(APPEND VELO_SOURCES
     captions/CaptionPlayback.h
     captions/CaptionProgress.cpp captions/CaptionProgress.h
     captions/CaptionsAnswer.cpp captions/CaptionsAnswer.h
+    captions/SubtitleTrackExtraction.cpp captions/SubtitleTrackExtraction.h
     # Overlay, menus and dialogs' state
     captions/CaptionTimeline.cpp captions/CaptionTimeline.h
     captions/OutlinedCaptionPainter.cpp captions/OutlinedCaptionPainter.h

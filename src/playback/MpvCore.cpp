@@ -68,6 +68,12 @@ void MpvCore::setPropertyAsync(const char* name, double value, quint64 replyId) 
     libmpv().setPropertyAsync(_handle, replyId, name, MPV_FORMAT_DOUBLE, &value);
 }
 
+void MpvCore::setPropertyTextAsync(const char* name, const QString& value, quint64 replyId) {
+    const QByteArray utf8 = value.toUtf8();
+    const char* data = utf8.constData();
+    libmpv().setPropertyAsync(_handle, replyId, name, MPV_FORMAT_STRING, &data);
+}
+
 void MpvCore::observe(const char* name, mpv_format format) {
     libmpv().observeProperty(_handle, 0, name, format);
 }

@@ -26,6 +26,8 @@ public:
     void commandAsync(const QStringList& arguments, quint64 replyId = 0);
     void setPropertyAsync(const char* name, bool value, quint64 replyId = 0);
     void setPropertyAsync(const char* name, double value, quint64 replyId = 0);
+    // The property's value as the engine's option text ("2", "no").
+    void setPropertyTextAsync(const char* name, const QString& value, quint64 replyId = 0);
     void observe(const char* name, mpv_format format);
     // Waits for the engine: not for the UI thread while a file opens.
     qint64 intProperty(const char* name, qint64 fallback) const;

@@ -12,7 +12,8 @@ enum class MpvRequest : quint8 {
     Volume,
     Mute,
     Speed,
-    Step
+    Step,
+    AudioTrack
 };
 
 namespace MpvReply {

@@ -79,6 +79,8 @@ QVariantMap instanceOptions() {
         {QStringLiteral("input-default-bindings"), QStringLiteral("no")},
         {QStringLiteral("input-vo-keyboard"), QStringLiteral("no")},
         {QStringLiteral("sub-auto"), QStringLiteral("no")},
+        // Subtitles are drawn by the player's own overlay, never by the engine.
+        {QStringLiteral("sid"), QStringLiteral("no")},
     };
     const QVariantMap& registered = engineOptions();
     for (auto it = registered.cbegin(); it != registered.cend(); ++it)
@@ -156,6 +158,7 @@ VideoPlaybackComponent::VideoPlaybackComponent(QString path, QObject* parent)
     // Observed, not read: a read waits while the engine builds its video chain.
     for (const char* name : {"dwidth", "dheight"})
         _core->observe(name, MPV_FORMAT_INT64);
+    _core->observe("track-list", MPV_FORMAT_NODE);
     _core->setWakeupTarget(this, [this] { drainEvents(); });
 }
 
@@ -362,6 +365,16 @@ void VideoPlaybackComponent::handlePropertyChange(const mpv_event& event) {
             _enginePosition = *static_cast<double*>(property->data);
         return;
     }
+    if (name == QLatin1String("track-list")) {
+        QList<MediaTrack> tracks;
+        if (present)
+            tracks = MediaTracks::fromTrackList(*static_cast<mpv_node*>(property->data));
+        if (tracks != _tracks) {
+            _tracks = std::move(tracks);
+            emit tracksChanged();
+        }
+        return;
+    }
     if (name == QLatin1String("duration")) {
         _duration = present ? toMilliseconds(*static_cast<double*>(property->data)) : 0;
     } else if (name == QLatin1String("dwidth") || name == QLatin1String("dheight")) {
@@ -515,6 +528,35 @@ void VideoPlaybackComponent::stepFrame(bool forward) {
     _core->commandAsync(
         {forward ? QStringLiteral("frame-step") : QStringLiteral("frame-back-step")},
         nextReplyId(MpvRequest::Step));
+}
+
+void VideoPlaybackComponent::selectAudioTrack(int id) {
+    if (!_core || _disposed)
+        return;
+    _core->setPropertyTextAsync("aid", QString::number(id), nextReplyId(MpvRequest::AudioTrack));
+}
+
+QVariantList VideoPlaybackComponent::audioTracksForView() const {
+    QVariantList list;
+    for (const MediaTrack& track : _tracks)
+        if (track.kind == MediaTrack::Kind::Audio)
+            list.append(track.toVariantMap());
+    return list;
+}
+
+QVariantList VideoPlaybackComponent::subtitleTracksForView() const {
+    QVariantList list;
+    for (const MediaTrack& track : _tracks)
+        if (track.isTextSubtitle() && track.streamIndex >= 0)
+            list.append(track.toVariantMap());
+    return list;
+}
+
+int VideoPlaybackComponent::audioTrackId() const {
+    for (const MediaTrack& track : _tracks)
+        if (track.kind == MediaTrack::Kind::Audio && track.selected)
+            return track.id;
+    return 0;
 }
 
 qint64 VideoPlaybackComponent::position() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MediaTrack.h"
 #include "MpvRequest.h"
 
 #include <QImage>
@@ -43,6 +44,12 @@ class VideoPlaybackComponent : public QObject {
     Q_PROPERTY(bool muted READ isMuted NOTIFY mutedChanged)
     Q_PROPERTY(double speed READ speed NOTIFY speedChanged)
     Q_PROPERTY(QString errorDescription READ errorDescription NOTIFY errorDescriptionChanged)
+    // The file's audio tracks and its text subtitle tracks (MediaTrack::toVariantMap), as the
+    // engine lists them once the file is open; observed, so listing them never holds the opening.
+    Q_PROPERTY(QVariantList audioTracks READ audioTracksForView NOTIFY tracksChanged)
+    Q_PROPERTY(QVariantList subtitleTracks READ subtitleTracksForView NOTIFY tracksChanged)
+    // The engine's number of the audio track playing, 0 for none.
+    Q_PROPERTY(int audioTrackId READ audioTrackId NOTIFY tracksChanged)
 
 public:
     // Start-up step. `options` holds "platforms" (the list of platform names the backend serves:
@@ -72,6 +79,9 @@ public:
     Q_INVOKABLE void setSpeed(double speed);
     // One frame forward or back; only while paused.
     Q_INVOKABLE void stepFrame(bool forward);
+    // Plays the audio track the engine numbers `id` ("aid"); the track list shows it selected
+    // once the engine switched.
+    Q_INVOKABLE void selectAudioTrack(int id);
     void dispose();
 
     QString path() const { return _path; }
@@ -91,6 +101,10 @@ public:
     bool isMuted() const { return _muted; }
     double speed() const { return _speed; }
     QString errorDescription() const { return _errorDescription; }
+    const QList<MediaTrack>& tracks() const { return _tracks; }
+    QVariantList audioTracksForView() const;
+    QVariantList subtitleTracksForView() const;
+    int audioTrackId() const;
 
     // For the video views, which attach before initialize().
     std::shared_ptr<MpvCore> core() const { return _core; }
@@ -122,6 +136,7 @@ signals:
     void speedChanged();
     void errorDescriptionChanged();
     void softwareFrameChanged();
+    void tracksChanged();
 
 private:
     enum class Stage { Created, WaitingForRenderContext, Loading, WaitingForVideo, Open, Failed };
@@ -181,6 +196,7 @@ private:
     double _speed = 1.0;
     QString _errorDescription;
     QString _startError;
+    QList<MediaTrack> _tracks;
 
     std::optional<qint64> _seekTarget;
     quint64 _lastSeekId = 0;

@@ -46,6 +46,10 @@ bool PlayerKeys::handleKey(int key, const QString& text) {
             _adjustments->changeSpeed(text == QLatin1String("]") ? 1 : -1);
         return true;
     }
+    if (key == Qt::Key_G || key == Qt::Key_H) {
+        emit subtitleDelayRequested(key == Qt::Key_H ? 1 : -1);
+        return true;
+    }
     if (text == QLatin1String(",") || text == QLatin1String(".")) {
         _controller->stepFrame(text == QLatin1String("."));
         return true;

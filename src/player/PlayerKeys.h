@@ -36,6 +36,8 @@ signals:
     void fullscreenToggleRequested();
     void escapeRequested();
     void keyListRequested();
+    // G: subtitles one step earlier (-1), H: one step later (+1).
+    void subtitleDelayRequested(int steps);
 
 private:
     bool handlePlaybackKey(int key);

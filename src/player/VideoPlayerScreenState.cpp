@@ -22,7 +22,7 @@
 #include <qcoro/qcorofuture.h>
 
 VideoPlayerScreenState::VideoPlayerScreenState(QObject* parent)
-    : QObject(parent), _captionJob(new CaptionJob(*this, this)) {
+    : QObject(parent), _captionJob(new CaptionJob(*this, this)), _tracks(new PlayerTracks(this)) {
     // The media engine's libraries load while the rest of the screen is built.
     preloadLibmpv();
     connect(&_chrome, &ChromeVisibility::opacityChanged, this,
@@ -61,6 +61,8 @@ void VideoPlayerScreenState::wireCaptionJob() {
     connect(_captionJob, &CaptionJob::fileHashWanted, this, &VideoPlayerScreenState::identifyMedia);
     connect(_captionJob, &CaptionJob::toastWanted, this,
             [](const QString& message) { SnackBarHelper::instance().showToast(message); });
+    connect(_captionJob, &CaptionJob::captionsChanged, _tracks,
+            &PlayerTracks::serviceCaptionsChanged);
 }
 
 bool VideoPlayerScreenState::isPlaying() const {
@@ -96,6 +98,7 @@ void VideoPlayerScreenState::start() {
         },
         Qt::QueuedConnection);
     Log::line(QStringLiteral("init called"));
+    _tracks->start(_request.path, _request.contentUrl);
     _videoBloc = &VideoBloc::instance();
     _startHideTimer();
     _mediaSession = std::make_unique<MediaSession>(*this);
@@ -242,6 +245,7 @@ void VideoPlayerScreenState::applyIdentity(const MediaIdentity& identity) {
         _identity.fileHash = identity.fileHash;
         emit fileHashChanged();
         _captionJob->setFileHash(identity.fileHash);
+        _tracks->setIdentity(identity.fileHash);
     }
     if (!identity.contentId.isEmpty())
         setKnownContentId(identity.contentId);
@@ -265,6 +269,7 @@ void VideoPlayerScreenState::startPlayback() {
     if (_request.startPosition > 0)
         _controller->seekTo(_request.startPosition);
     PlaybackPreferences::applyTo(*_controller);
+    _tracks->setController(_controller);
     _controller->play();
     connect(_controller, &VideoPlaybackComponent::positionChanged, this,
             &VideoPlayerScreenState::onPositionChanged);
@@ -338,6 +343,7 @@ void VideoPlayerScreenState::leave() {
     _shown = false;
     _mediaSession.reset();
     _chrome.end();
+    _tracks->end();
     if (_started)
         _onDispose();
     _captionJob->end();
@@ -364,6 +370,26 @@ void VideoPlayerScreenState::onCaptionColorChanged(const QColor& color) {
         return;
     _captionColor = color;
     emit captionColorChanged();
+}
+
+void VideoPlayerScreenState::subtitleChosen(const QVariant& chosen) {
+    if (!_shown || !chosen.isValid() || chosen.isNull())
+        return;
+    const QVariantMap entry = chosen.toMap();
+    const QString code = entry.value(QStringLiteral("language_code")).toString();
+    if (PlayerTracks::isSourceCode(code)) {
+        if (code == _tracks->primaryCode())
+            return;
+        _captionJob->languageChosen(OFF_LANGUAGE.toVariantMap());
+        _tracks->choosePrimary(code);
+        return;
+    }
+    const std::optional<SubtitleLanguage>& inUse = _captionJob->selectedLanguage();
+    const QString codeInUse = inUse ? inUse->language_code : OFF_LANGUAGE.language_code;
+    const bool changed = !_tracks->primaryCode().isEmpty() || code != codeInUse;
+    _captionJob->languageChosen(entry);
+    if (changed)
+        _tracks->serviceChosen(code == OFF_LANGUAGE.language_code);
 }
 
 void VideoPlayerScreenState::_onDispose() {

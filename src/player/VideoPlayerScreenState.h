@@ -6,6 +6,7 @@
 #include "ChromeVisibility.h"
 #include "MediaIdentity.h"
 #include "PlayRequest.h"
+#include "PlayerTracks.h"
 #include "VideoPlaybackComponent.h"
 
 #include <QColor>
@@ -39,6 +40,7 @@ class VideoPlayerScreenState : public QObject, public QQmlParserStatus, private 
     Q_PROPERTY(double captionFontSize READ captionFontSize NOTIFY captionFontSizeChanged)
     Q_PROPERTY(QColor captionColor READ captionColor NOTIFY captionColorChanged)
     Q_PROPERTY(CaptionJob* captionJob READ captionJob CONSTANT)
+    Q_PROPERTY(PlayerTracks* tracks READ tracks CONSTANT)
     Q_PROPERTY(QString fileHash READ fileHash NOTIFY fileHashChanged)
     Q_PROPERTY(qint64 position READ position NOTIFY positionChanged)
 
@@ -56,6 +58,7 @@ public:
     double captionFontSize() const { return _captionFontSize; }
     QColor captionColor() const { return _captionColor; }
     CaptionJob* captionJob() const { return _captionJob; }
+    PlayerTracks* tracks() const { return _tracks; }
     QString fileHash() const { return _identity.fileHash; }
     QString knownContentId() const { return _identity.contentId; }
     void setKnownContentId(const QString& contentId);
@@ -84,6 +87,10 @@ public:
     Q_INVOKABLE void captionSettingsClosed();
     Q_INVOKABLE void onCaptionSizeChanged(double size);
     Q_INVOKABLE void onCaptionColorChanged(const QColor& color);
+    // The subtitle menu closed with this entry (a map as in CaptionJob::selectedLanguage): a
+    // service language or "off" goes to the caption run, a track or subtitle file of the entry
+    // to the tracks.
+    Q_INVOKABLE void subtitleChosen(const QVariant& chosen);
 
     // Hashes the file (or takes a YouTube link's video id), keeps the hash in its history row,
     // then looks up the content id of that row.
@@ -136,6 +143,7 @@ private:
     double _captionFontSize = 33.0;
     QColor _captionColor = Qt::white;
     CaptionJob* _captionJob;
+    PlayerTracks* _tracks;
     VideoBloc* _videoBloc = nullptr;
     qint64 _positionNotifier = 0;
     bool _positionReported = false;

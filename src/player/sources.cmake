@@ -2,6 +2,7 @@
 list(APPEND VELO_SOURCES
     player/ChromeVisibility.cpp player/ChromeVisibility.h
     player/CryptoLibrary.cpp player/CryptoLibrary.h
+    player/EntryChoices.cpp player/EntryChoices.h
     player/FileHasher.cpp player/FileHasher.h
     player/LibraryThumbnail.cpp player/LibraryThumbnail.h
     player/MediaIdentity.h
@@ -13,6 +14,7 @@ list(APPEND VELO_SOURCES
     player/PlaybackPreferences.cpp player/PlaybackPreferences.h
     player/PlayerChrome.cpp player/PlayerChrome.h
     player/PlayerKeys.cpp player/PlayerKeys.h
+    player/PlayerTracks.cpp player/PlayerTracks.h
     player/ScreenSaverInhibitor.cpp player/ScreenSaverInhibitor.h
     player/VideoPlayerControlsState.cpp player/VideoPlayerControlsState.h
     player/VideoPlayerScreenState.cpp player/VideoPlayerScreenState.h
@@ -20,6 +22,7 @@ list(APPEND VELO_SOURCES
 )
 list(APPEND VELO_QML_FILES
     player/qml/AudioArtwork.qml
+    player/qml/AudioTrackMenu.qml
     player/qml/CaptionExportRow.qml
     player/qml/CaptionBanner.qml
     player/qml/ColorPickerDialog.qml
@@ -33,6 +36,8 @@ list(APPEND VELO_QML_FILES
     player/qml/ResponsivePlayButton.qml
     player/qml/SpeedMenu.qml
     player/qml/SubtitleDialog.qml
+    player/qml/SubtitleMenuButton.qml
+    player/qml/SubtitleSourcesSection.qml
     player/qml/SubtitleSettingsDialog.qml
     player/qml/VideoPlayerCenter.qml
     player/qml/VideoPlayerControls.qml

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -26,6 +27,17 @@ public:
     // A `seconds` long clip whose index comes first, cut after its first half: it opens with its
     // full length, but the second half is missing (an interrupted download).
     QString cutShortClip(int seconds);
+    // A 6 s clip in `container` ("mkv", "webm" or "mp4") with two audio tracks (eng "Main", fra
+    // "Commentary") and two text subtitle tracks (eng "Full", fra "Styled"; subtitleCues() gives
+    // their cues): SubRip and ASS in mkv, WebVTT in webm, MP4 timed text in mp4.
+    QString withTracks(const QString& container);
+    // The cues of withTracks' subtitle tracks as the overlay shows them: start ms, end ms, text.
+    struct Cue {
+        qint64 startMs;
+        qint64 endMs;
+        QString text;
+    };
+    static QList<Cue> subtitleCues(const QString& language);
     QString folder();
     QString missingFile() const;
     QString path(const QString& name) const { return _dir.filePath(name); }

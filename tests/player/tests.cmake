@@ -38,3 +38,6 @@ if(DBUS_RUN_SESSION)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Basic;VELO_TEST_SESSION_BUS=1"
         TIMEOUT 120)
 endif()
+
+velo_add_test(test_player_tracks player/test_player_tracks.cpp)
+target_link_libraries(test_player_tracks PRIVATE velo_player_test_support)

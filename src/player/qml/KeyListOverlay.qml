@@ -19,6 +19,7 @@ Rectangle {
         [", .", "player_key_frame"],
         ["[ ]", "player_key_speed"],
         ["\u232b", "player_key_speed_reset"],
+        ["G, H", "player_key_subtitle_delay"],
         ["?", "player_key_list"]
     ]
 

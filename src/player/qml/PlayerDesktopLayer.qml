@@ -16,6 +16,7 @@ Item {
     // Play/pause goes through the screen, which keeps the caption job's bookkeeping.
     signal playPauseRequested()
     signal leaveRequested()
+    signal subtitleDelayRequested(int steps)
 
     property int _visibilityBeforeFullscreen: Window.Windowed
 
@@ -63,6 +64,7 @@ Item {
         onPlayPauseRequested: layer.playPauseRequested()
         onFullscreenToggleRequested: layer.toggleFullscreen()
         onKeyListRequested: keyList.visible = !keyList.visible
+        onSubtitleDelayRequested: steps => layer.subtitleDelayRequested(steps)
     }
 
     ScreenSaverInhibitor {

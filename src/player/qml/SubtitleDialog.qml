@@ -14,6 +14,11 @@ Dialog {
     objectName: "subtitleDialog"
 
     signal chosen(var language)
+    // "Open subtitle file…" was pressed; the dialog closes first.
+    signal openFileRequested()
+
+    // The player screen's tracks: their section is listed under the languages.
+    property PlayerTracks tracks: null
 
     property alias searchText: searchField.text
     // The captions on screen, offered for saving below the list.
@@ -150,7 +155,8 @@ Dialog {
 
             Label {
                 objectName: "subtitleNoMatch"
-                anchors.centerIn: parent
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: dialog.tracks !== null ? 30 : (parent.height - height) / 2
                 width: parent.width
                 visible: menuState.listEmpty && menuState.query !== ""
                 text: Tr.t("no_languages_found")
@@ -161,7 +167,8 @@ Dialog {
             }
             BusyIndicator {
                 objectName: "subtitleLoading"
-                anchors.centerIn: parent
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: dialog.tracks !== null ? 20 : (parent.height - height) / 2
                 visible: menuState.listEmpty && menuState.query === ""
                 running: visible
             }
@@ -170,12 +177,32 @@ Dialog {
                 id: list
                 objectName: "subtitleLanguageList"
                 anchors.fill: parent
-                visible: !menuState.listEmpty
+                // The tracks and files are listed even while the languages are not.
+                visible: !menuState.listEmpty || dialog.tracks !== null
                 clip: true
                 topMargin: 10
                 bottomMargin: 10
                 boundsBehavior: Flickable.StopAtBounds
                 model: menuState.rows
+
+                // Room for the progress indicator or the no-match text above the tracks.
+                header: Item {
+                    width: list.width
+                    height: menuState.listEmpty ? 90 : 0
+                }
+
+                footer: SubtitleSourcesSection {
+                    visible: dialog.tracks !== null
+                    width: list.width
+                    height: visible ? implicitHeight : 0
+                    tracks: dialog.tracks
+                    menuState: dialog.languageMenu
+                    large: dialog.isTablet
+                    onOpenFileRequested: {
+                        dialog.close()
+                        dialog.openFileRequested()
+                    }
+                }
 
                 onContentYChanged: {
                     if (moving || dragging || flicking)

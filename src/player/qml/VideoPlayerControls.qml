@@ -5,12 +5,14 @@ import Velo.Shell
 import Velo.Playback
 import Velo.Player
 
-// The bottom bar of the chrome: volume, the seek slider, the time, speed and fullscreen.
+// The bottom bar of the chrome: volume, the seek slider, the time, the audio track, speed and
+// fullscreen.
 Item {
     id: controls
 
     property VideoPlaybackComponent controller: null
     property PlaybackAdjustments adjustments: null
+    property PlayerTracks tracks: null
     property bool fullscreen: false
 
     signal fullscreenToggled()
@@ -91,6 +93,12 @@ Item {
             color: "white"
             font.family: "Proxima Nova"
             font.pixelSize: 14
+        }
+
+        AudioTrackMenu {
+            controller: controls.controller
+            tracks: controls.tracks
+            iconSize: controls.iconSize
         }
 
         SpeedMenu {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Dialogs
 import Velo.Captions
 import Velo.Shell
 import Velo.Playback
@@ -14,6 +15,9 @@ Item {
 
     readonly property VideoPlaybackComponent controller: screenState.controller
     readonly property bool initialized: controller !== null && controller.initialized
+    readonly property PlayerTracks tracks: screenState.tracks
+    // A track or subtitle file of the entry takes the overlay from the service's captions.
+    readonly property bool localSubtitles: tracks.primaryCode !== ""
 
     function askToLeave() {
         exitDialog.ask()
@@ -121,9 +125,10 @@ Item {
 
     // Over the video, clear of the controls while they are shown.
     SubtitleWidget {
+        id: subtitleOverlay
         objectName: "subtitleOverlay"
-        visible: screen.initialized && screenState.captionJob.subtitlesEnabled
-                 && screenState.captionJob.captions.length > 0
+        visible: screen.initialized && captions.length > 0
+                 && (screen.localSubtitles || screenState.captionJob.subtitlesEnabled)
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -134,12 +139,55 @@ Item {
         Behavior on anchors.bottomMargin {
             NumberAnimation { duration: 300; easing.type: Easing.InOutQuad }
         }
-        position: screenState.position
+        // A positive delay shows each cue later.
+        position: screenState.position - screen.tracks.delayMs
         playing: screen.controller !== null && screen.controller.playing
         playbackRate: screen.controller !== null ? screen.controller.speed : 1.0
-        captions: screenState.captionJob.captions
+        captions: screen.localSubtitles ? screen.tracks.primaryCues : screenState.captionJob.captions
         fontSize: screenState.captionFontSize
         color: screenState.captionColor
+    }
+
+    // The second subtitle line, above the first and smaller.
+    SubtitleWidget {
+        objectName: "secondSubtitleOverlay"
+        visible: screen.initialized && screen.tracks.secondaryCode !== ""
+                 && captions.length > 0
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: subtitleOverlay.top
+        anchors.leftMargin: 16
+        anchors.rightMargin: 16
+        anchors.bottomMargin: 4
+        position: subtitleOverlay.position
+        playing: subtitleOverlay.playing
+        playbackRate: subtitleOverlay.playbackRate
+        captions: screen.tracks.secondaryCues
+        fontSize: Math.round(screenState.captionFontSize * 0.72)
+        color: screenState.captionColor
+    }
+
+    // The subtitle delay, for a moment after each change.
+    Rectangle {
+        objectName: "subtitleDelayNotice"
+        visible: screen.initialized && screen.tracks.delayShown
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.top
+        anchors.topMargin: 80
+        width: delayNoticeText.implicitWidth + 32
+        height: delayNoticeText.implicitHeight + 16
+        radius: 8
+        color: Qt.rgba(0, 0, 0, 0.7)
+
+        Text {
+            id: delayNoticeText
+            anchors.centerIn: parent
+            text: Tr.t("subtitle_delay_notice").arg(Tr.t("seconds_value").arg(screen.tracks.delaySeconds))
+            color: "white"
+            font.family: "Proxima Nova"
+            font.pixelSize: 16
+            font.weight: 600
+        }
     }
 
     Image {
@@ -181,7 +229,7 @@ Item {
                 anchors.topMargin: 16
                 anchors.leftMargin: 8
                 title: screen.request.title
-                subtitlesEnabled: screenState.captionJob.subtitlesEnabled
+                subtitlesEnabled: screenState.captionJob.subtitlesEnabled || screen.localSubtitles
                 onBack: NavigationManager.popScreen()
                 onSubtitleTap: screenState.captionJob.openSubtitleLanguageMenu()
                 onCaptionSizeTap: {
@@ -227,6 +275,7 @@ Item {
             sourceComponent: VideoPlayerControls {
                 objectName: "controls"
                 controller: screen.controller
+                tracks: screen.tracks
                 adjustments: desktop.adjustments
                 fullscreen: desktop.fullscreen
                 onFullscreenToggled: desktop.toggleFullscreen()
@@ -300,14 +349,29 @@ Item {
     SubtitleDialog {
         id: subtitleDialog
         captionJob: screenState.captionJob
-        onChosen: language => screenState.captionJob.languageChosen(language)
+        tracks: screen.tracks
+        onChosen: language => screenState.subtitleChosen(language)
+        onOpenFileRequested: subtitleFilePicker.open()
     }
 
     Connections {
         target: screenState.captionJob
         function onLanguageMenuRequested(selected) {
-            subtitleDialog.show(selected)
+            const code = screen.tracks.primaryCode
+            subtitleDialog.show(screen.localSubtitles
+                                ? { language_code: code, language_name_en: code,
+                                    language_name_local: code, selected: false, isCaption: false }
+                                : selected)
         }
+    }
+
+    FileDialog {
+        id: subtitleFilePicker
+        objectName: "subtitleFilePicker"
+        title: Tr.t("select_subtitle_file")
+        fileMode: FileDialog.OpenFile
+        nameFilters: [Tr.t("subtitle_files") + " (*.srt *.vtt *.ass *.ssa)"]
+        onAccepted: screen.tracks.openSubtitleFile(selectedFile)
     }
 
     SubtitleSettingsDialog {
@@ -326,6 +390,7 @@ Item {
         controller: screen.controller
         onPlayPauseRequested: screenState.onPlayPressed()
         onLeaveRequested: screen.askToLeave()
+        onSubtitleDelayRequested: steps => screen.tracks.shiftDelay(steps)
     }
 
     ExitPlayerDialog {

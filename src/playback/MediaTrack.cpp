@@ -1,0 +1,93 @@
+#include "MediaTrack.h"
+
+#include <QLocale>
+#include <QStringList>
+#include <mpv/client.h>
+#include <optional>
+
+namespace {
+
+const mpv_node* member(const mpv_node& map, const char* key) {
+    if (map.format != MPV_FORMAT_NODE_MAP)
+        return nullptr;
+    for (int i = 0; i < map.u.list->num; ++i)
+        if (qstrcmp(map.u.list->keys[i], key) == 0)
+            return &map.u.list->values[i];
+    return nullptr;
+}
+
+QString text(const mpv_node& map, const char* key) {
+    const mpv_node* value = member(map, key);
+    return value && value->format == MPV_FORMAT_STRING ? QString::fromUtf8(value->u.string)
+                                                       : QString();
+}
+
+std::optional<qint64> number(const mpv_node& map, const char* key) {
+    const mpv_node* value = member(map, key);
+    if (!value || value->format != MPV_FORMAT_INT64)
+        return std::nullopt;
+    return value->u.int64;
+}
+
+bool flag(const mpv_node& map, const char* key) {
+    const mpv_node* value = member(map, key);
+    return value && value->format == MPV_FORMAT_FLAG && value->u.flag;
+}
+
+} // namespace
+
+bool MediaTrack::isTextSubtitle() const {
+    static const QStringList textCodecs{QStringLiteral("subrip"),   QStringLiteral("srt"),
+                                        QStringLiteral("webvtt"),   QStringLiteral("webvtt-webm"),
+                                        QStringLiteral("ass"),      QStringLiteral("ssa"),
+                                        QStringLiteral("mov_text"), QStringLiteral("text")};
+    return kind == Kind::Subtitle && textCodecs.contains(codec);
+}
+
+QString MediaTrack::languageName(const QString& tag) {
+    const QString primary = tag.section(QLatin1Char('-'), 0, 0);
+    if (primary.isEmpty())
+        return QString();
+    const QLocale::Language language = QLocale::codeToLanguage(primary);
+    return language == QLocale::AnyLanguage ? QString() : QLocale::languageToString(language);
+}
+
+QVariantMap MediaTrack::toVariantMap() const {
+    return {{QStringLiteral("id"), id},
+            {QStringLiteral("languageName"), languageName(language)},
+            {QStringLiteral("streamIndex"), streamIndex},
+            {QStringLiteral("language"), language},
+            {QStringLiteral("title"), title},
+            {QStringLiteral("codec"), codec},
+            {QStringLiteral("selected"), selected}};
+}
+
+namespace MediaTracks {
+
+QList<MediaTrack> fromTrackList(const mpv_node& list) {
+    QList<MediaTrack> tracks;
+    if (list.format != MPV_FORMAT_NODE_ARRAY)
+        return tracks;
+    for (int i = 0; i < list.u.list->num; ++i) {
+        const mpv_node& entry = list.u.list->values[i];
+        const QString type = text(entry, "type");
+        const std::optional<qint64> id = number(entry, "id");
+        if (!id || (type != QLatin1String("audio") && type != QLatin1String("sub")))
+            continue;
+        MediaTrack track;
+        track.kind =
+            type == QLatin1String("audio") ? MediaTrack::Kind::Audio : MediaTrack::Kind::Subtitle;
+        track.id = static_cast<int>(*id);
+        // An external file has no index in the media file.
+        track.streamIndex =
+            flag(entry, "external") ? -1 : static_cast<int>(number(entry, "ff-index").value_or(-1));
+        track.language = text(entry, "lang");
+        track.title = text(entry, "title");
+        track.codec = text(entry, "codec");
+        track.selected = flag(entry, "selected");
+        tracks.append(track);
+    }
+    return tracks;
+}
+
+} // namespace MediaTracks
