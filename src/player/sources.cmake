@@ -31,6 +31,7 @@ list(APPEND VELO_QML_FILES
     player/qml/RadialBackdrop.qml
     player/qml/ResponsivePlayButton.qml
     player/qml/SpeedMenu.qml
+    player/qml/CaptionSearchDialog.qml
     player/qml/SubtitleDialog.qml
     player/qml/SubtitleSettingsDialog.qml
     player/qml/VideoPlayerCenter.qml

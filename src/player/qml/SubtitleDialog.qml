@@ -14,6 +14,7 @@ Dialog {
     objectName: "subtitleDialog"
 
     signal chosen(var language)
+    signal searchInVideoRequested()
 
     property alias searchText: searchField.text
     readonly property alias languageMenu: menuState
@@ -74,6 +75,20 @@ Dialog {
                 font.family: "Proxima Nova"
                 font.weight: Font.DemiBold
                 font.pixelSize: dialog.isTablet ? 20 : 16
+            }
+            IconButton {
+                objectName: "searchInVideo"
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                width: dialog.isTablet ? 22 : 18
+                height: width
+                source: "image://asset/search.svg"
+                color: Theme.palette.titleTextColor
+                accessibleName: Tr.t("search_in_video")
+                onActivated: {
+                    dialog.close()
+                    dialog.searchInVideoRequested()
+                }
             }
             IconButton {
                 id: closeIcon

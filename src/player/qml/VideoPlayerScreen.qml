@@ -300,6 +300,15 @@ Item {
     SubtitleDialog {
         id: subtitleDialog
         onChosen: language => screenState.captionJob.languageChosen(language)
+        onSearchInVideoRequested: captionSearchDialog.show(screenState.captionJob.mediaIdentifier())
+    }
+
+    CaptionSearchDialog {
+        id: captionSearchDialog
+        onJumpRequested: position => {
+            if (screen.controller)
+                screen.controller.seekTo(position)
+        }
     }
 
     Connections {
