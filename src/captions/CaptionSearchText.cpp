@@ -126,9 +126,13 @@ QString forIndex(const QString& text) {
 
 QString matchQuery(const QString& typed) {
     QStringList parts;
-    for (const Term& term : termsOf(typed))
-        parts.append(term.cjk ? quoted(charactersApart(term.folded))
-                              : quoted(term.folded) + QLatin1Char('*'));
+    for (const Term& term : termsOf(typed)) {
+        if (term.cjk)
+            parts.append(quoted(charactersApart(term.folded)));
+        // One letter would begin most words of the library.
+        else if (term.folded.size() >= 2)
+            parts.append(quoted(term.folded) + QLatin1Char('*'));
+    }
     return parts.join(QLatin1Char(' '));
 }
 

@@ -11,9 +11,9 @@ namespace CaptionSearchText {
 // What the index's tokenizer is given for a line.
 QString forIndex(const QString& text);
 
-// The FTS5 query for what the user typed: each Latin, Arabic or other word as a word prefix, each
-// CJK run as the phrase of its characters, all of them required. Empty when nothing searchable
-// was typed.
+// The FTS5 query for what the user typed: each Latin, Arabic or other word of two letters or more
+// as a word prefix, each CJK run as the phrase of its characters, all of them required. Empty when
+// nothing searchable was typed.
 QString matchQuery(const QString& typed);
 
 // `text` as escaped rich text with the parts `typed` matches in bold and `colour`.

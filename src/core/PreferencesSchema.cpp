@@ -23,10 +23,11 @@ constexpr std::array<Step, 2> steps{
                            "key TEXT NOT NULL UNIQUE, media TEXT NOT NULL, "
                            "language TEXT NOT NULL, cues INTEGER NOT NULL)");
         connection.execute("CREATE INDEX caption_sets_media ON caption_sets (media)");
-        // Short prefixes are indexed too, so the first letters typed find lines at once.
+        // Two-letter prefixes are indexed, so the first letters typed find lines at once; more
+        // prefix sizes would make every store of a set several times dearer.
         connection.execute("CREATE VIRTUAL TABLE caption_lines USING fts5(search, "
                            "text UNINDEXED, start_ms UNINDEXED, "
-                           "tokenize = 'unicode61 remove_diacritics 2', prefix = '1 2 3')");
+                           "tokenize = 'unicode61 remove_diacritics 2', prefix = '2')");
         connection.execute("CREATE TABLE caption_index_pending (key TEXT PRIMARY KEY NOT NULL) "
                            "WITHOUT ROWID");
         connection.execute("INSERT INTO caption_index_pending SELECT key FROM preferences");

@@ -116,6 +116,7 @@ private slots:
         QTest::newRow("arabic without harakat") << "مرحبا" << QStringList{"مَرْحَبًا بِكُمْ في المدرسة"};
         QTest::newRow("arabic prefix") << "الكت" << QStringList{"الكتاب جميل"};
         QTest::newRow("nothing searchable") << " ,\" " << QStringList{};
+        QTest::newRow("one letter is not searched") << "w" << QStringList{};
     }
     void queriesFindWordsAndPrefixes() {
         QFETCH(QString, typed);
