@@ -103,16 +103,18 @@ private slots:
         _host.click(QStringLiteral("subtitlesIcon"));
         auto* menu = _host.root()->findChild<QObject*>(QStringLiteral("subtitleDialog"));
         QTRY_VERIFY(menu->property("opened").toBool());
-        _host.click(QStringLiteral("searchInVideo"));
+        _host.click(_host.shownItem(QStringLiteral("searchInVideo")));
         auto* search = _host.root()->findChild<QObject*>(QStringLiteral("captionSearchDialog"));
         QTRY_VERIFY(search->property("opened").toBool());
         QTRY_VERIFY(!menu->property("visible").toBool());
-        QTest::keyClicks(_host.window(), QStringLiteral("thund"));
+        for (const char key : {'t', 'h', 'u', 'n', 'd'})
+            QTest::keyClick(_host.window(), key);
         QTRY_VERIFY(_host.shownItem(QStringLiteral("captionSearchLine")));
-        _host.click(QStringLiteral("captionSearchLine"));
+        _host.click(_host.shownItem(QStringLiteral("captionSearchLine")));
         QTRY_VERIFY(!search->property("visible").toBool());
         QTRY_VERIFY_WITH_TIMEOUT(state->controller()->position() >= 14000, 10000);
         QVERIFY(state->controller()->position() < 19000);
+        QVERIFY(_host.leave());
     }
 
     void languageChoiceToIndexedCaptions() {

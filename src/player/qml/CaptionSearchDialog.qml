@@ -20,9 +20,9 @@ Dialog {
     // `media`: the file hash or YouTube id the captions are stored under.
     function show(media) {
         searchState.media = media
-        searchState.search(field.text)
+        searchState.search(bar.text)
         open()
-        field.forceActiveFocus()
+        bar.field.forceActiveFocus()
     }
 
     function jump(index) {
