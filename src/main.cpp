@@ -1,4 +1,5 @@
 #include "AccountKeyStore.h"
+#include "CaptionIndex.h"
 #include "CommandLine.h"
 #include "CommandLinePaths.h"
 #include "ExternalFiles.h"
@@ -127,7 +128,11 @@ int main(int argc, char* argv[]) {
     WindowIcon::setAfterFirstFrame(window);
     ViewsAhead::compileAfterFirstFrame(window, engine, {QmlModule::playerScreenUrl()});
     HomeFrameProbe::installIfRequested(window);
-    FirstFrame::then(window, qApp,
-                     [startedAt] { LeftoverTempFiles::removeFromAppFolder(startedAt); });
+    FirstFrame::then(window, qApp, [startedAt] {
+        LeftoverTempFiles::removeFromAppFolder(startedAt);
+        // Writes before this moment wait in the index's queue and are taken in now.
+        if (PreferencesStore::instance().isReady())
+            CaptionIndex::instance().start();
+    });
     return QGuiApplication::exec();
 }

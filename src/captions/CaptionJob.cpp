@@ -181,6 +181,22 @@ void CaptionJob::startCaptionsProcess(const QString& languageNameEn) {
     whenFileHashKnown([this, languageNameEn] { lookUpStoredCaptions(languageNameEn); });
 }
 
+void CaptionJob::showStoredCaptions(const QString& languageNameEn) {
+    _languageNameEn = languageNameEn;
+    _selectedLanguage =
+        SubtitleLanguage{languageNameEn.toLower(), languageNameEn, languageNameEn, true, true};
+    emit languageChanged();
+    setSubtitlesEnabled(true);
+    whenFileHashKnown([this, languageNameEn] {
+        try {
+            if (auto stored = CaptionStorage::getStoredCaptions(_media.fileHash, languageNameEn))
+                setCaptions(*stored);
+        } catch (...) {
+            Log::line(QStringLiteral("Error reading stored captions: ") + describeCurrentError());
+        }
+    });
+}
+
 void CaptionJob::whenFileHashKnown(std::function<void()> step) {
     if (!_media.fileHash.isEmpty()) {
         _waitingForHash = nullptr;

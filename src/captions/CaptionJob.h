@@ -44,6 +44,8 @@ public:
     CaptionJob(CaptionPlayback& playback, QObject* parent);
 
     const CaptionMedia& media() const { return _media; }
+    // The file hash or YouTube id the media's captions are stored under; "" until it is known.
+    Q_INVOKABLE QString mediaIdentifier() const { return _media.fileHash; }
     // The media's path, content address and title, before any language is chosen.
     void setMedia(CaptionMedia media);
     // A step waiting for the hash runs once it is set.
@@ -74,6 +76,9 @@ public:
     // (undefined or null) when it was dismissed.
     Q_INVOKABLE void languageChosen(const QVariant& chosen);
     void startCaptionsProcess(const QString& languageNameEn);
+    // Turns the language's stored captions on once the hash is known, asking the service nothing
+    // (a line found in the library opens the player on it).
+    void showStoredCaptions(const QString& languageNameEn);
     void performPermission(const QString& languageNameEn);
     void requestCaptions(const QString& contentId, const QString& languageNameEn);
     void pollForCaptions(const QString& contentId);

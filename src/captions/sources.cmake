@@ -18,6 +18,11 @@ list(APPEND VELO_SOURCES
     captions/SubtitleFileWriter.cpp captions/SubtitleFileWriter.h
     # Storage
     captions/CaptionStorage.cpp captions/CaptionStorage.h
+    captions/CaptionIndex.cpp captions/CaptionIndex.h
+    captions/CaptionIndexTable.cpp captions/CaptionIndexTable.h
+    captions/CaptionSearchState.cpp captions/CaptionSearchState.h
+    captions/CaptionSearchText.cpp captions/CaptionSearchText.h
+    captions/CaptionSetKey.cpp captions/CaptionSetKey.h
     # The caption run of a player screen
     captions/AudioExtraction.cpp captions/AudioExtraction.h
     captions/CaptionAudioUpload.cpp captions/CaptionAudioUpload.h

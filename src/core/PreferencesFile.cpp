@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Log.h"
+#include "PreferencesMirror.h"
 #include "SqliteTransaction.h"
 
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSettings>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -85,16 +87,18 @@ void PreferencesFile::prepareSchema(const QString& legacyIniPath) {
     SqliteTransaction transaction(_connection);
     auto read = _connection.prepare(QStringLiteral("PRAGMA user_version"));
     const qint64 version = read.step() ? read.column(0).toLongLong() : 0;
+    _openedVersion = version;
     if (version > schemaVersion)
         throw NewerVersion(version);
     if (version == schemaVersion)
         return transaction.commit();
-    _connection.execute("CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, "
-                        "kind INTEGER NOT NULL, value TEXT NOT NULL) WITHOUT ROWID");
-    const bool migrating = QFile::exists(legacyIniPath);
-    if (migrating)
-        insertLegacyEntries(legacyIniPath);
-    _connection.execute("PRAGMA user_version = 1");
+    const bool migrating = version == 0 && QFile::exists(legacyIniPath);
+    if (version == 0) {
+        PreferencesSchema::upgrade(_connection, 0, 1);
+        if (migrating)
+            insertLegacyEntries(legacyIniPath);
+    }
+    PreferencesSchema::upgrade(_connection, std::max<qint64>(version, 1), schemaVersion);
     transaction.commit();
     if (!migrating)
         return;
@@ -111,7 +115,7 @@ void PreferencesFile::insertLegacyEntries(const QString& legacyIniPath) {
     if (legacy.status() != QSettings::NoError)
         throw AppError(QStringLiteral("Could not read the old preferences file ") + legacyIniPath);
     for (const QString& key : legacy.allKeys())
-        put(key, legacy.value(key));
+        putRow(key, legacy.value(key));
 }
 
 QHash<QString, QVariant> PreferencesFile::readAll() {
@@ -136,6 +140,18 @@ QHash<QString, QVariant> PreferencesFile::readAll() {
 }
 
 void PreferencesFile::put(const QString& key, const QVariant& value) {
+    SqliteTransaction transaction(_connection);
+    putRow(key, value);
+    if (_mirror) {
+        _mirror->put(_connection, key, value);
+        takenIn(key);
+    } else {
+        markPending(key);
+    }
+    transaction.commit();
+}
+
+void PreferencesFile::putRow(const QString& key, const QVariant& value) {
     const bool isList = value.typeId() == QMetaType::QStringList;
     auto statement = _connection.prepare(
         QStringLiteral("INSERT OR REPLACE INTO preferences (key, kind, value) VALUES (?, ?, ?)"));
@@ -145,7 +161,29 @@ void PreferencesFile::put(const QString& key, const QVariant& value) {
 }
 
 void PreferencesFile::remove(const QString& key) {
+    SqliteTransaction transaction(_connection);
     auto statement = _connection.prepare(QStringLiteral("DELETE FROM preferences WHERE key = ?"));
+    statement.bind({key});
+    statement.run();
+    if (_mirror) {
+        _mirror->remove(_connection, key);
+        takenIn(key);
+    } else {
+        markPending(key);
+    }
+    transaction.commit();
+}
+
+void PreferencesFile::markPending(const QString& key) {
+    auto statement = _connection.prepare(
+        QStringLiteral("INSERT OR IGNORE INTO caption_index_pending (key) VALUES (?)"));
+    statement.bind({key});
+    statement.run();
+}
+
+void PreferencesFile::takenIn(const QString& key) {
+    auto statement =
+        _connection.prepare(QStringLiteral("DELETE FROM caption_index_pending WHERE key = ?"));
     statement.bind({key});
     statement.run();
 }

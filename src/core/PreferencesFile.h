@@ -1,18 +1,24 @@
 #pragma once
 
 #include "AppError.h"
+#include "PreferencesSchema.h"
 #include "SqliteConnection.h"
 
 #include <QHash>
 #include <QString>
 #include <QVariant>
+#include <memory>
+
+class PreferencesMirror;
 
 // The preferences as one SQLite table with a row per key, so writing one entry costs one entry
-// however many caption sets the store holds. Values are texts or lists of texts. Used from one
-// thread at a time; every method throws SqliteError or AppError.
+// however many caption sets the store holds. Values are texts or lists of texts. Each write is one
+// transaction together with the mirror's update (the caption index); without a mirror the key is
+// left in caption_index_pending for the next one to take in. Used from one thread at a time; every
+// method throws SqliteError or AppError.
 class PreferencesFile {
 public:
-    static constexpr qint64 schemaVersion = 1;
+    static constexpr qint64 schemaVersion = PreferencesSchema::version;
 
     // Raised when the file was written by a newer version of the program.
     class NewerVersion : public AppError {
@@ -40,9 +46,21 @@ public:
     void put(const QString& key, const QVariant& value);
     void remove(const QString& key);
 
+    void setMirror(std::shared_ptr<PreferencesMirror> mirror) { _mirror = std::move(mirror); }
+    // For work that reads or writes beside the entries on the file's own thread (the caption
+    // index catching up).
+    SqliteConnection& connection() { return _connection; }
+    // The version the file had when it was opened (0 for a new file).
+    qint64 openedVersion() const { return _openedVersion; }
+
 private:
     void prepareSchema(const QString& legacyIniPath);
     void insertLegacyEntries(const QString& legacyIniPath);
+    void putRow(const QString& key, const QVariant& value);
+    void markPending(const QString& key);
+    void takenIn(const QString& key);
 
     SqliteConnection _connection;
+    std::shared_ptr<PreferencesMirror> _mirror;
+    qint64 _openedVersion = 0;
 };

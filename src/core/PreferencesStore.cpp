@@ -14,6 +14,7 @@
 // What the writing thread owns; touched only there.
 struct PreferencesWriter {
     std::unique_ptr<PreferencesFile> file;
+    std::shared_ptr<PreferencesMirror> mirror;
     bool failed = false;
 
     template <typename Change> void apply(Change change) {
@@ -41,6 +42,7 @@ QHash<QString, QVariant> openFile(PreferencesWriter& writer, const QString& path
                                   const QString& legacyPath) {
     writer.file.reset();
     writer.file = std::make_unique<PreferencesFile>(path, legacyPath);
+    writer.file->setMirror(writer.mirror);
     writer.failed = false;
     return writer.file->readAll();
 }
@@ -149,6 +151,22 @@ void PreferencesStore::reopen() {
 
 QString PreferencesStore::filePath() const {
     return _filePath;
+}
+
+void PreferencesStore::setMirror(std::shared_ptr<PreferencesMirror> mirror) {
+    _thread->run([writer = _writer, mirror = std::move(mirror)] {
+        writer->mirror = mirror;
+        if (writer->file)
+            writer->file->setMirror(mirror);
+    });
+}
+
+QFuture<void> PreferencesStore::onFile(std::function<void(PreferencesFile&)> work) {
+    return _thread->run([writer = _writer, work = std::move(work)] {
+        if (!writer->file)
+            throw AppError(QStringLiteral("The preferences store is not open"));
+        work(*writer->file);
+    });
 }
 
 void PreferencesStore::write(const QString& key, const QVariant& value) {

@@ -6,12 +6,15 @@
 #include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class QQmlEngine;
 class QJSEngine;
 class DatabaseThread;
+class PreferencesFile;
+class PreferencesMirror;
 struct PreferencesWriter;
 
 // The persistent key-value preferences store: "preferences.db" (one SQLite row per key) in the
@@ -47,6 +50,13 @@ public:
     bool flush();
 
     QString filePath() const;
+
+    // From now on every write updates `mirror` in its own transaction, this opening's file and
+    // every file opened later.
+    void setMirror(std::shared_ptr<PreferencesMirror> mirror);
+    // Runs `work` on the writing thread, behind the writes issued so far, with the open file; the
+    // future carries what `work` throws, or AppError when the store is not open.
+    QFuture<void> onFile(std::function<void(PreferencesFile&)> work);
     // Why the store could not be opened, as the user is told it; empty once it is ready.
     QString failureMessage() const { return _failureMessage; }
     // What the user must hear once about this opening (a damaged file was set aside), or empty.

@@ -19,6 +19,8 @@ SqliteStatement::~SqliteStatement() {
 }
 
 void SqliteStatement::bind(const QVariantList& values) {
+    // A statement that has run is bound again for its next run.
+    sqlite3_reset(_statement);
     for (int i = 0; i < values.size(); ++i)
         bindOne(i + 1, values[i]);
 }

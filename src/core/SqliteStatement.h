@@ -15,7 +15,7 @@ public:
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
-    // Binds `values` to the parameters 1..n. An invalid QVariant binds NULL.
+    // Binds `values` to the parameters 1..n, after a run too. An invalid QVariant binds NULL.
     void bind(const QVariantList& values);
     // Advances to the next row; false once the statement is done.
     bool step();

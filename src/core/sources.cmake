@@ -10,6 +10,8 @@ list(APPEND VELO_SOURCES
     core/PreferencesStore.cpp core/PreferencesStore.h
     core/ProcessEnd.cpp core/ProcessEnd.h
     core/PreferencesFile.cpp core/PreferencesFile.h
+    core/PreferencesMirror.h
+    core/PreferencesSchema.cpp core/PreferencesSchema.h
     core/RuntimeLibrary.cpp core/RuntimeLibrary.h
     core/SqliteConnection.cpp core/SqliteConnection.h
     core/SqliteError.cpp core/SqliteError.h

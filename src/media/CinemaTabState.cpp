@@ -3,6 +3,9 @@
 #include "AppConfig.h"
 #include "AppError.h"
 #include "Background.h"
+#include "CaptionIndex.h"
+#include "CaptionSearchText.h"
+#include "CaptionSetKey.h"
 #include "EngineRelease.h"
 #include "Log.h"
 #include "PlayerLaunch.h"
@@ -22,6 +25,32 @@ QString text(const HistoryRecord& entry, const char* key) {
     return entry.value(QLatin1String(key)).toString();
 }
 
+// Enough lines to scroll through; the index finds them in a few milliseconds.
+constexpr int saidLineLimit = 50;
+
+QCoro::Task<QList<CaptionHit>> searchCaptions(QString query) {
+    auto searching = CaptionIndex::instance().search(query, saidLineLimit);
+    try {
+        co_return co_await searching;
+    } catch (...) {
+        Log::line(QStringLiteral("Could not search the captions: ") + describeCurrentError());
+        co_return QList<CaptionHit>{};
+    }
+}
+
+QCoro::Task<QHash<QString, QStringList>> readCaptionLanguages() {
+    auto reading = CaptionIndex::instance().languagesByMedia();
+    try {
+        co_return co_await reading;
+    } catch (...) {
+        Log::line(QStringLiteral("Could not read the stored caption languages: ") +
+                  describeCurrentError());
+        co_return QHash<QString, QStringList>{};
+    }
+}
+
+constexpr qsizetype chipsShown = 3;
+
 QString twoDigits(int value) {
     return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
@@ -37,6 +66,11 @@ CinemaTabState::CinemaTabState(QObject* parent)
     });
     VideoBloc& bloc = VideoBloc::instance();
     connect(&bloc, &VideoBloc::stateChanged, this, &CinemaTabState::onVideoStateChanged);
+    // Sets indexed at an upgrade get their chips once they are in.
+    connect(&CaptionIndex::instance(), &CaptionIndex::indexingChanged, this, [this] {
+        if (!CaptionIndex::instance().indexing())
+            loadCaptionLanguages();
+    });
     bloc.add(LoadVideos{});
 }
 
@@ -68,6 +102,8 @@ void CinemaTabState::onVideoStateChanged() {
     _continueWatching.setRows(_library.mid(0, 1));
     _search.reset();
     emit libraryChanged();
+    // A player closing stores its captions before the library is loaded again.
+    loadCaptionLanguages();
     // A new library under an active query gets the query again, so a deleted entry never stays
     // listed and a new one shows when it matches.
     applyQuery();
@@ -84,10 +120,99 @@ void CinemaTabState::performFuzzySearch(const QString& query) {
 void CinemaTabState::applyQuery() {
     const quint64 generation = ++_searchGeneration;
     if (_searchQuery.isEmpty()) {
-        showRows(_library, generation);
+        showRows(filtered(_library), generation);
+        _said.setLines({}, QString());
         return;
     }
     searchInBackground(generation);
+    QCoro::connect(
+        searchCaptions(_searchQuery), this,
+        [this, generation](const QList<CaptionHit>& hits) { applySaidLines(generation, hits); });
+}
+
+void CinemaTabState::loadCaptionLanguages() {
+    QCoro::connect(
+        readCaptionLanguages(), this,
+        [this](const QHash<QString, QStringList>& languages) { applyCaptionLanguages(languages); });
+}
+
+QStringList CinemaTabState::chipsFor(const QStringList& languageNames) {
+    QStringList codes;
+    for (const QString& name : languageNames) {
+        const QString code = CaptionSetKey::languageCode(name);
+        if (!codes.contains(code))
+            codes.append(code);
+    }
+    if (codes.size() <= chipsShown)
+        return codes;
+    return codes.mid(0, chipsShown) << QStringLiteral("+%1").arg(codes.size() - chipsShown);
+}
+
+void CinemaTabState::applyCaptionLanguages(const QHash<QString, QStringList>& languages) {
+    QVariantMap chips;
+    for (auto it = languages.constBegin(); it != languages.constEnd(); ++it)
+        chips.insert(it.key(), chipsFor(it.value()));
+    const bool filterChanges = _captionsOnly && languages != _captionLanguages;
+    _captionLanguages = languages;
+    if (chips != _captionChips) {
+        _captionChips = chips;
+        emit captionChipsChanged();
+    }
+    if (filterChanges)
+        applyQuery();
+}
+
+void CinemaTabState::setCaptionsOnly(bool only) {
+    if (only == _captionsOnly)
+        return;
+    _captionsOnly = only;
+    emit captionsOnlyChanged();
+    applyQuery();
+}
+
+QList<HistoryRecord> CinemaTabState::filtered(const QList<HistoryRecord>& entries) const {
+    if (!_captionsOnly)
+        return entries;
+    QList<HistoryRecord> kept;
+    for (const HistoryRecord& entry : entries) {
+        if (_captionLanguages.contains(text(entry, "file_hash")) ||
+            _captionLanguages.contains(text(entry, "videoId")))
+            kept.append(entry);
+    }
+    return kept;
+}
+
+void CinemaTabState::applySaidLines(quint64 generation, const QList<CaptionHit>& hits) {
+    if (generation != _searchGeneration)
+        return;
+    // Captions are kept under the file's hash, or the video id of a YouTube download.
+    QHash<QString, HistoryRecord> byMedia;
+    for (const HistoryRecord& entry : _library) {
+        for (const char* column : {"file_hash", "videoId"}) {
+            const QString media = text(entry, column);
+            if (!media.isEmpty())
+                byMedia.insert(media, entry);
+        }
+    }
+    QList<SaidLine> lines;
+    for (const CaptionHit& hit : hits) {
+        const auto found = byMedia.constFind(hit.media);
+        if (found != byMedia.constEnd())
+            lines.append(SaidLine{*found, hit});
+    }
+    _said.setLines(std::move(lines), _searchQuery);
+}
+
+QString CinemaTabState::highlighted(const QString& lineText, const QString& query,
+                                    const QString& colour) {
+    return CaptionSearchText::highlighted(lineText, query, colour);
+}
+
+void CinemaTabState::playSaidLine(int row) {
+    if (row < 0 || row >= _said.lines().size())
+        return;
+    const SaidLine& line = _said.lines().at(row);
+    _playVideo(line.entry, std::max<qint64>(0, line.hit.startMs - 1000), line.hit.languageNameEn);
 }
 
 QCoro::Task<void> CinemaTabState::searchInBackground(quint64 generation) {
@@ -102,7 +227,7 @@ QCoro::Task<void> CinemaTabState::searchInBackground(quint64 generation) {
     if (!self || generation != _searchGeneration)
         co_return;
     _search = std::move(search);
-    co_await showRows(std::move(found), generation);
+    co_await showRows(filtered(found), generation);
 }
 
 QCoro::Task<void> CinemaTabState::showRows(QList<HistoryRecord> rows, quint64 generation) {
@@ -127,7 +252,9 @@ void CinemaTabState::playContinueWatching() {
         _playVideo(_library.first());
 }
 
-QCoro::Task<void> CinemaTabState::_playVideo(HistoryRecord entry) {
+QCoro::Task<void> CinemaTabState::_playVideo(HistoryRecord entry,
+                                             std::optional<qint64> startPosition,
+                                             QString captionLanguage) {
     try {
         const QString path = text(entry, "path");
         QString contentUrl = text(entry, "content_url");
@@ -167,9 +294,11 @@ QCoro::Task<void> CinemaTabState::_playVideo(HistoryRecord entry) {
 
         Log::line(QStringLiteral("Playing video with path: ") + path +
                   QStringLiteral(" and content_id: ") + Log::render(contentId));
-        PlayerLaunch::push(text(entry, "title"), path, contentUrl,
-                           contentId.isValid() ? std::optional(contentId.toString()) : std::nullopt,
-                           entry.value(QStringLiteral("watch_time")).toLongLong() * 1000);
+        PlayerLaunch::push(
+            text(entry, "title"), path, contentUrl,
+            contentId.isValid() ? std::optional(contentId.toString()) : std::nullopt,
+            startPosition.value_or(entry.value(QStringLiteral("watch_time")).toLongLong() * 1000),
+            captionLanguage);
     } catch (...) {
         // The player is not opened when the content id cannot be looked up.
         Log::line(QStringLiteral("Error opening video: ") + describeCurrentError());

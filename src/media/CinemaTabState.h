@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HistoryRecord.h"
+#include "SaidLineListModel.h"
 #include "TitleSearch.h"
 #include "VideoListModel.h"
 
@@ -24,6 +25,13 @@ class CinemaTabState : public QObject {
     // The entry seen most recently as the one row of a model; no row when the library is empty.
     Q_PROPERTY(VideoListModel* continueWatching READ continueWatching CONSTANT)
     Q_PROPERTY(bool scrollbarVisible READ scrollbarVisible NOTIFY scrollbarVisibleChanged)
+    // The caption lines of the library that match the search query ("Said in your videos").
+    Q_PROPERTY(SaidLineListModel* saidLines READ saidLines CONSTANT)
+    // For each media (file hash or video id) with stored captions, the chips of its languages:
+    // at most three short codes, then "+N" for the others.
+    Q_PROPERTY(QVariantMap captionChips READ captionChips NOTIFY captionChipsChanged)
+    // Whether only the entries with stored captions are listed.
+    Q_PROPERTY(bool captionsOnly READ captionsOnly WRITE setCaptionsOnly NOTIFY captionsOnlyChanged)
 
 public:
     explicit CinemaTabState(QObject* parent = nullptr);
@@ -33,6 +41,12 @@ public:
     bool hasVideos() const { return !_library.isEmpty(); }
     VideoListModel* continueWatching() { return &_continueWatching; }
     bool scrollbarVisible() const { return _scrollbarVisible; }
+    SaidLineListModel* saidLines() { return &_said; }
+    QVariantMap captionChips() const { return _captionChips; }
+    bool captionsOnly() const { return _captionsOnly; }
+    void setCaptionsOnly(bool only);
+    // The chips of a set of English language names.
+    static QStringList chipsFor(const QStringList& languageNames);
 
     // "mm:ss", or "hh:mm:ss" from one hour on.
     Q_INVOKABLE static QString formatDuration(int seconds);
@@ -47,6 +61,11 @@ public:
     // thread and only the latest query's result is shown.
     Q_INVOKABLE void performFuzzySearch(const QString& query);
     Q_INVOKABLE void playVideo(int shownRow);
+    // Opens the line's entry a second before the line, with the line's captions on.
+    Q_INVOKABLE void playSaidLine(int row);
+    // A found line as rich text, the words of `query` in bold and `colour`.
+    Q_INVOKABLE static QString highlighted(const QString& lineText, const QString& query,
+                                           const QString& colour);
     Q_INVOKABLE void playContinueWatching();
     // Asks VideoBloc to delete the entry and says "Deleted" at once.
     Q_INVOKABLE void deleteVideo(const QString& path);
@@ -59,6 +78,8 @@ signals:
     void searchQueryChanged();
     void libraryChanged();
     void scrollbarVisibleChanged();
+    void captionChipsChanged();
+    void captionsOnlyChanged();
 
 private:
     void onVideoStateChanged();
@@ -67,7 +88,14 @@ private:
     // Shows `rows` in the list: the row operations are planned away from the UI thread and
     // replayed here, unless a newer query or library came first.
     QCoro::Task<void> showRows(QList<HistoryRecord> rows, quint64 generation);
-    QCoro::Task<void> _playVideo(HistoryRecord entry);
+    void loadCaptionLanguages();
+    void applyCaptionLanguages(const QHash<QString, QStringList>& languages);
+    // `entries` without those that have no stored captions while captionsOnly is set.
+    QList<HistoryRecord> filtered(const QList<HistoryRecord>& entries) const;
+    void applySaidLines(quint64 generation, const QList<CaptionHit>& hits);
+    // At the entry's watch time unless `startPosition` (milliseconds) is given.
+    QCoro::Task<void> _playVideo(HistoryRecord entry, std::optional<qint64> startPosition = {},
+                                 QString captionLanguage = {});
 
     // Read once: every row asks for it.
     const QString _contentBaseUrl;
@@ -78,6 +106,10 @@ private:
     QString _searchQuery;
     VideoListModel _shown;
     VideoListModel _continueWatching;
+    SaidLineListModel _said;
+    QHash<QString, QStringList> _captionLanguages;
+    QVariantMap _captionChips;
+    bool _captionsOnly = false;
     bool _scrollbarVisible = false;
     QTimer _hideTimer;
 };

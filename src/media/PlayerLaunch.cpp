@@ -9,8 +9,9 @@
 namespace PlayerLaunch {
 
 void push(const QString& title, const QString& path, const QString& contentUrl,
-          const std::optional<QString>& contentId, qint64 startPosition) {
-    const PlayRequest request{title, path, contentUrl, contentId, startPosition};
+          const std::optional<QString>& contentId, qint64 startPosition,
+          const QString& captionLanguage) {
+    const PlayRequest request{title, path, contentUrl, contentId, startPosition, captionLanguage};
     NavigationManager::instance().pushScreen(QmlModule::playerScreenUrl(),
                                              request.screenProperties());
 }

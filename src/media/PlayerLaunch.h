@@ -6,8 +6,10 @@
 // Opens the player screen on top of Home for one library entry.
 namespace PlayerLaunch {
 
-// `contentId` is absent when none is known; `startPosition` in milliseconds.
+// `contentId` is absent when none is known; `startPosition` in milliseconds; the stored captions
+// of `captionLanguage` (an English name) show from the start unless it is "".
 void push(const QString& title, const QString& path, const QString& contentUrl,
-          const std::optional<QString>& contentId, qint64 startPosition);
+          const std::optional<QString>& contentId, qint64 startPosition,
+          const QString& captionLanguage = QString());
 
 } // namespace PlayerLaunch

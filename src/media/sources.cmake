@@ -14,6 +14,7 @@ list(APPEND VELO_SOURCES
     media/LocalFileName.cpp media/LocalFileName.h
     media/MediaImport.cpp media/MediaImport.h
     media/PlayerLaunch.cpp media/PlayerLaunch.h
+    media/SaidLineListModel.cpp media/SaidLineListModel.h
     media/SidecarSubtitles.cpp media/SidecarSubtitles.h
     media/ValidationRules.cpp media/ValidationRules.h
     media/VideoHelper.cpp media/VideoHelper.h
@@ -24,12 +25,14 @@ list(APPEND VELO_SOURCES
 )
 
 list(APPEND VELO_QML_FILES
+    media/qml/CaptionChips.qml
     media/qml/CinemaEmptyState.qml
     media/qml/CinemaTab.qml
     media/qml/ContinueWatchingCard.qml
     media/qml/ExternalFilesHost.qml
     media/qml/MediaPickerDialog.qml
     media/qml/MediaPickerHost.qml
+    media/qml/SaidLineRow.qml
     media/qml/VideoHistoryRow.qml
     media/qml/VideoThumbnail.qml
     media/qml/WaitingDialogHost.qml

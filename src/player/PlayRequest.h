@@ -20,6 +20,8 @@ struct PlayRequest {
     Q_PROPERTY(QVariant contentId READ contentIdValue)
     // Milliseconds.
     Q_PROPERTY(qint64 startPosition MEMBER startPosition)
+    // The English name of a language whose stored captions show from the start; "" for none.
+    Q_PROPERTY(QString captionLanguage MEMBER captionLanguage)
 
 public:
     QString title;
@@ -27,6 +29,7 @@ public:
     QString contentUrl;
     std::optional<QString> contentId;
     qint64 startPosition = 0;
+    QString captionLanguage = {};
 
     QVariant contentIdValue() const;
     // The player screen's initial properties for this request.

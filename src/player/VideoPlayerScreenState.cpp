@@ -39,6 +39,8 @@ VideoPlayerScreenState::~VideoPlayerScreenState() {
 void VideoPlayerScreenState::setRequest(const PlayRequest& request) {
     _request = request;
     updateCaptionMedia();
+    if (!_request.captionLanguage.isEmpty())
+        _captionJob->showStoredCaptions(_request.captionLanguage);
     emit argumentsChanged();
 }
 

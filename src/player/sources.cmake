@@ -35,6 +35,7 @@ list(APPEND VELO_QML_FILES
     player/qml/RadialBackdrop.qml
     player/qml/ResponsivePlayButton.qml
     player/qml/SpeedMenu.qml
+    player/qml/CaptionSearchDialog.qml
     player/qml/SubtitleDialog.qml
     player/qml/SubtitleMenuButton.qml
     player/qml/SubtitleSourcesSection.qml

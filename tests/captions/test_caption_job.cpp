@@ -370,6 +370,28 @@ private slots:
         QVERIFY(!_banners.contains("generating"));
     }
 
+    void aRequestWithACaptionLanguageShowsItsStoredCaptionsAtOnce() {
+        const QString clip = _clips.clip(3);
+        const QString hash = screenFor(clip)->fileHash();
+        awaitTask(CaptionStorage::storeCaptions(cuesNumbered({1, 2}), hash, "Sine clip", "French"));
+        VideoPlayerScreenState state;
+        state.setRequest(PlayRequest{.title = QStringLiteral("Sine clip"),
+                                     .path = clip,
+                                     .contentUrl = QStringLiteral("local/") + clip,
+                                     .contentId = std::nullopt,
+                                     .startPosition = 64500,
+                                     .captionLanguage = QStringLiteral("French")});
+        CaptionJob* job = state.captionJob();
+        QVERIFY(job->subtitlesEnabled());
+        QCOMPARE(job->languageNameEn(), QStringLiteral("French"));
+        state.identifyMedia();
+        QTRY_COMPARE_WITH_TIMEOUT(job->captions(), cuesNumbered({1, 2}), 10000);
+        // Nothing is asked of the service for captions already stored.
+        QTest::qWait(3 * Timing::current().captionPollFast);
+        QCOMPARE(captionRequests(), 0);
+        QVERIFY(_service->requestsTo(uploadPath).isEmpty());
+    }
+
     void storedTextThatIsNotCuesEndsTheChoiceQuietly() {
         auto state = screenFor(_clips.clip(3), QStringLiteral("c-9"));
         PreferencesStore::instance().setString(state->fileHash() + "_English", "{not json");

@@ -133,7 +133,7 @@ private slots:
         TempHome home;
         {
             RawFile raw(store().filePath());
-            QVERIFY(raw.execute("PRAGMA user_version = 2"));
+            QVERIFY(raw.execute("PRAGMA user_version = 3"));
         }
         StdoutCapture capture;
         store().reopen();
@@ -142,7 +142,7 @@ private slots:
                  QStringList{"Could not open the preferences store at " + store().filePath() +
                              ": Exception: The preferences store was written by a newer version"});
         // The user is told which version wrote it, not that a folder is unwritable.
-        QVERIFY2(store().failureMessage().contains("settings format 2"),
+        QVERIFY2(store().failureMessage().contains("settings format 3"),
                  qPrintable(store().failureMessage()));
         QVERIFY(!store().failureMessage().contains("folder"));
     }

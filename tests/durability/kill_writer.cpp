@@ -1,9 +1,12 @@
 // Writes history rows or preference entries one at a time, in the home folder it is given, and
-// prints "done <name>" once each write is reported complete. The kill test ends it with SIGKILL
-// at random moments and then checks what the files hold.
+// prints "done <name>" once each write is reported complete; or, in "indexing" mode, takes the
+// stored captions into the caption index as a start after an upgrade does. The kill test ends it
+// with SIGKILL at random moments and then checks what the files hold.
 //
-//   kill_writer history|preferences <name prefix> <count>
+//   kill_writer history|preferences|indexing <name prefix> <count>
 
+#include "CaptionIndex.h"
+#include "CaptionIndexTable.h"
 #include "PreferencesStore.h"
 #include "VideoHistoryDatabaseHelper.h"
 
@@ -58,6 +61,14 @@ QCoro::Task<void> writePreferences(QString prefix, int count) {
     QCoreApplication::quit();
 }
 
+QCoro::Task<void> indexStoredCaptions() {
+    PreferencesStore::instance().setMirror(CaptionIndexTable::mirror());
+    reportWriting();
+    auto indexing = CaptionIndex::instance().catchUp();
+    co_await indexing;
+    QCoreApplication::quit();
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -66,15 +77,20 @@ int main(int argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Velo"));
     const QStringList arguments = app.arguments();
     if (arguments.size() != 4) {
-        std::fprintf(stderr, "usage: kill_writer history|preferences <prefix> <count>\n");
+        std::fprintf(stderr, "usage: kill_writer history|preferences|indexing <prefix> <count>\n");
         return 2;
     }
     const QString prefix = arguments.at(2);
     const int count = arguments.at(3).toInt();
-    const bool history = arguments.at(1) == QLatin1String("history");
+    const QString mode = arguments.at(1);
     std::optional<QCoro::Task<void>> writing;
     QTimer::singleShot(0, [&] {
-        writing.emplace(history ? writeHistory(prefix, count) : writePreferences(prefix, count));
+        if (mode == QLatin1String("history"))
+            writing.emplace(writeHistory(prefix, count));
+        else if (mode == QLatin1String("indexing"))
+            writing.emplace(indexStoredCaptions());
+        else
+            writing.emplace(writePreferences(prefix, count));
     });
     return app.exec();
 }

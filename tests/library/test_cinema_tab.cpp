@@ -1,7 +1,9 @@
+#include "CaptionIndex.h"
 #include "CinemaTabState.h"
 #include "MyHttpOverrides.h"
 #include "NavigationManager.h"
 #include "PlayRequest.h"
+#include "PreferencesStore.h"
 #include "QmlModule.h"
 #include "SnackBarHelper.h"
 #include "Timing.h"
@@ -15,6 +17,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QJSValue>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -386,6 +389,84 @@ private slots:
             !QDir(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) + "/images")
                  .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
                  .isEmpty());
+    }
+
+    void saidLinesOpenThePlayerAtTheirMoment() {
+        CaptionIndex::instance().start();
+        const QString lecture = QString(64, QLatin1Char('d'));
+        addRows({entry("Lecture", "/m/lecture.mp4", {{"file_hash", lecture}}),
+                 entry("Holiday in Paris", "/m/paris.mp4")});
+        PreferencesStore::instance().setString(
+            lecture + "_French",
+            R"([{"start_time":"00:01:05,500","end_time":"00:01:07,000","text":"Un élan, enfin"},)"
+            R"({"start_time":"00:02:00,000","end_time":"00:02:01,000","text":"Rien"}])");
+        QVERIFY(PreferencesStore::instance().flush());
+        QVERIFY(openTab());
+        QTRY_VERIFY(item("searchField"));
+        QVERIFY(!item("saidTitle"));
+
+        QTest::keyClick(_window, Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(item("searchField")->hasActiveFocus());
+        type("elan");
+        QTRY_COMPARE(state()->saidLines()->query(), QStringLiteral("elan"));
+        QTRY_VERIFY(item("saidLine"));
+        QVERIFY(item("saidTitle"));
+        QCOMPARE(item("saidTitle")->property("text").toString(),
+                 QStringLiteral("Said in your videos"));
+        const QString line = item("saidLineText")->property("text").toString();
+        QVERIFY2(QRegularExpression(R"(^Un <b><font color="#[0-9a-f]+">élan</font></b>, enfin$)")
+                     .match(line)
+                     .hasMatch(),
+                 qPrintable(line));
+        QCOMPARE(item("saidLineSource")->property("text").toString(),
+                 QStringLiteral("Lecture  ·  01:05  ·  fr"));
+
+        const PlayRequest atTheMoment{.title = "Lecture",
+                                      .path = "/m/lecture.mp4",
+                                      .contentUrl = "local/m/lecture.mp4",
+                                      .contentId = std::nullopt,
+                                      .startPosition = 64500,
+                                      .captionLanguage = "French"};
+        QSignalSpy pushes(&NavigationManager::instance(), &NavigationManager::pushRequested);
+        click(item("saidLineArea"));
+        QTRY_COMPARE(pushes.size(), 1);
+        QCOMPARE(PlayRequest::fromScreenProperties(pushes.first().at(1).toMap()), atTheMoment);
+
+        // From the keyboard: past the title rows to the line, then Enter.
+        for (int i = 0; i <= state()->shownVideos()->count(); ++i)
+            QTest::keyClick(_window, Qt::Key_Down);
+        QTest::keyClick(_window, Qt::Key_Return);
+        QTRY_COMPARE(pushes.size(), 2);
+        QCOMPARE(PlayRequest::fromScreenProperties(pushes.last().at(1).toMap()), atTheMoment);
+    }
+
+    void captionChipsAndTheCaptionsFilter() {
+        CaptionIndex::instance().start();
+        const QString lecture = QString(64, QLatin1Char('e'));
+        addRows({entry("Lecture", "/m/lecture.mp4", {{"file_hash", lecture}}),
+                 entry("Holiday in Paris", "/m/paris.mp4")});
+        const QString cue =
+            R"([{"start_time":"00:00:01,000","end_time":"00:00:02,000","text":"Bonjour"}])";
+        for (const char* language : {"French", "English", "Arabic", "Chinese"})
+            PreferencesStore::instance().setString(lecture + "_" + language, cue);
+        QVERIFY(PreferencesStore::instance().flush());
+        QVERIFY(openTab());
+        QTRY_COMPARE(rowTitles().size(), 2);
+
+        // The entry seen last is the card and the first row; three codes, then the others.
+        const QStringList chips{"ar", "zh", "en", "+1"};
+        const auto codes = [this](int row) {
+            const QVariant value = rowPart(row, "rowCaptionChips")->property("codes");
+            return value.value<QJSValue>().toVariant().toStringList() + value.toStringList();
+        };
+        QTRY_COMPARE(codes(1), chips);
+        QCOMPARE(codes(0), QStringList{});
+        QVERIFY(!rowPart(0, "rowCaptionChips")->isVisible());
+
+        click(item("captionsOnlyFilter"));
+        QTRY_COMPARE(rowTitles(), QStringList{"Lecture"});
+        click(item("captionsOnlyFilter"));
+        QTRY_COMPARE(rowTitles().size(), 2);
     }
 
     void focusLeavesWithTheTab() {

@@ -1,3 +1,4 @@
+#include "CaptionIndex.h"
 #include "CaptionStorage.h"
 #include "MediaClips.h"
 #include "PlayerScreenHost.h"
@@ -81,6 +82,40 @@ private slots:
     }
 
     void cleanupTestCase() { Timing::setScale(1.0); }
+
+    void searchInThisVideoJumpsToALine() {
+        CaptionIndex::instance().start();
+        const QString clip = _clips.clip(20, QStringLiteral("160x120"), 5);
+        awaitTask(VideoHistoryDatabaseHelper::instance().insertVideo(HistoryRecord{
+            {"title", "Sine clip"}, {"duration", 20}, {"path", clip}, {"isVideo", 1}}));
+        VideoPlayerScreenState* state = _host.open(clip);
+        QVERIFY(state);
+        QTRY_VERIFY_WITH_TIMEOUT(state->controller() && state->controller()->isPlaying(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!state->fileHash().isEmpty(), 10000);
+        PreferencesStore::instance().setString(
+            state->fileHash() + "_English",
+            R"([{"start_time":"00:00:02,000","end_time":"00:00:03,000","text":"Quiet now"},)"
+            R"({"start_time":"00:00:14,000","end_time":"00:00:15,000","text":"A distant thunder"}])");
+        QVERIFY(PreferencesStore::instance().flush());
+
+        // The subtitle menu's search entry opens the search over the video.
+        state->_showControls();
+        _host.click(QStringLiteral("subtitlesIcon"));
+        auto* menu = _host.root()->findChild<QObject*>(QStringLiteral("subtitleDialog"));
+        QTRY_VERIFY(menu->property("opened").toBool());
+        _host.click(_host.shownItem(QStringLiteral("searchInVideo")));
+        auto* search = _host.root()->findChild<QObject*>(QStringLiteral("captionSearchDialog"));
+        QTRY_VERIFY(search->property("opened").toBool());
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        for (const char key : {'t', 'h', 'u', 'n', 'd'})
+            QTest::keyClick(_host.window(), key);
+        QTRY_VERIFY(_host.shownItem(QStringLiteral("captionSearchLine")));
+        _host.click(_host.shownItem(QStringLiteral("captionSearchLine")));
+        QTRY_VERIFY(!search->property("visible").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(state->controller()->position() >= 14000, 10000);
+        QVERIFY(state->controller()->position() < 19000);
+        QVERIFY(_host.leave());
+    }
 
     void languageChoiceToIndexedCaptions() {
         const QString clip = _clips.clip(20, QStringLiteral("160x120"), 5);

@@ -307,7 +307,12 @@ private slots:
                                "Light",
                                "Dark",
                                "send_feedback",
-                               "contact_us"};
+                               "contact_us",
+                               "said_in_your_videos",
+                               "indexing_captions",
+                               "with_captions",
+                               "search_in_video",
+                               "no_lines_found"};
         for (const QString& code : SupportedLocales::codes()) {
             AppLocalizations table(code);
             QVERIFY2(table.load(), qPrintable(code));

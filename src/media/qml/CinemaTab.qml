@@ -3,6 +3,7 @@ import QtQuick.Controls.Basic
 import Velo.Library
 import Velo.Shell
 import Velo.Media
+import Velo.Captions
 
 // The second page: the continue-watching card and the searchable library. Built once and kept
 // while other tabs show, so the query, its results and the scroll position stay.
@@ -21,9 +22,56 @@ FocusScope {
         objectName: "cinemaState"
     }
 
+    // The result chosen with the arrow keys: the title rows first, then the said lines; -1 for
+    // none.
+    property int currentResult: -1
+    readonly property int titleResults: tab.loaded ? cinemaState.shownVideos.count : 0
+    readonly property int resultCount: titleResults + cinemaState.saidLines.count
+    property Item searchField: null
+
     // Takes the keyboard focus from the search field.
     function dropFocus() {
         focusSink.forceActiveFocus()
+    }
+
+    // The chips of an entry's stored caption languages.
+    function chipsOf(fileHash, videoId) {
+        return cinemaState.captionChips[fileHash ?? ""] ?? cinemaState.captionChips[videoId ?? ""] ?? []
+    }
+
+    function focusSearch() {
+        if (searchField)
+            searchField.forceActiveFocus()
+    }
+
+    function moveResult(step) {
+        if (resultCount === 0)
+            return
+        currentResult = Math.max(0, Math.min(resultCount - 1, currentResult + step))
+        if (currentResult < titleResults)
+            list.positionViewAtIndex(currentResult, ListView.Contain)
+    }
+
+    function openResult() {
+        if (currentResult < 0 || currentResult >= resultCount)
+            return
+        if (currentResult < titleResults)
+            cinemaState.playVideo(currentResult)
+        else
+            cinemaState.playSaidLine(currentResult - titleResults)
+    }
+
+    Connections {
+        target: cinemaState
+        function onSearchQueryChanged() {
+            tab.currentResult = -1
+        }
+    }
+
+    Shortcut {
+        sequence: "Ctrl+F"
+        enabled: tab.isVisible && tab.loaded
+        onActivated: tab.focusSearch()
     }
 
     onIsVisibleChanged: {
@@ -49,7 +97,7 @@ FocusScope {
         reuseItems: true
         model: tab.loaded ? cinemaState.shownVideos : null
         header: pageHeader
-        footer: Item { width: 1; height: ScreenScale.h(24) }
+        footer: saidSection
 
         onContentYChanged: {
             if (moving || dragging || flicking)
@@ -79,6 +127,10 @@ FocusScope {
         }
 
         delegate: VideoHistoryRow {
+            required property var file_hash
+            required property var videoId
+            captionChips: tab.chipsOf(file_hash, videoId)
+            current: index === tab.currentResult
             width: ListView.view.width
             availableWidth: ListView.view.width
             imageSource: cinemaState.thumbnailSource(isVideo, thumbnail,
@@ -162,6 +214,9 @@ FocusScope {
                 model: cinemaState.continueWatching
 
                 ContinueWatchingCard {
+                    required property var file_hash
+                    required property var videoId
+                    captionChips: tab.chipsOf(file_hash, videoId)
                     objectName: "continueWatching"
                     width: wideLayout ? parent.width / 2 : parent.width
                     watchedText: cinemaState.formatDuration(watch_time ?? 0)
@@ -171,14 +226,52 @@ FocusScope {
                 }
             }
 
-            Label {
-                objectName: "historyTitle"
+            Item {
                 width: parent.width
-                text: Tr.t("history")
-                horizontalAlignment: Text.AlignLeft
-                color: Theme.palette.titleTextColor
-                font.pixelSize: ScreenScale.sp(20)
-                font.weight: Font.Bold
+                implicitHeight: Math.max(historyTitle.implicitHeight, captionsOnly.height)
+
+                Label {
+                    id: historyTitle
+                    objectName: "historyTitle"
+                    anchors.left: parent.left
+                    anchors.right: captionsOnly.left
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: Tr.t("history")
+                    horizontalAlignment: Text.AlignLeft
+                    color: Theme.palette.titleTextColor
+                    font.pixelSize: ScreenScale.sp(20)
+                    font.weight: Font.Bold
+                }
+
+                // Lists only the entries with stored captions.
+                Rectangle {
+                    id: captionsOnly
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    width: filterText.implicitWidth + ScreenScale.w(20)
+                    height: filterText.implicitHeight + ScreenScale.h(10)
+                    radius: height / 2
+                    color: cinemaState.captionsOnly ? Theme.palette.primaryColor : "transparent"
+                    border.width: 1
+                    border.color: cinemaState.captionsOnly ? Theme.palette.primaryColor
+                                                           : Theme.palette.greyTextColor
+
+                    Label {
+                        id: filterText
+                        anchors.centerIn: parent
+                        text: Tr.t("with_captions")
+                        color: cinemaState.captionsOnly ? Theme.palette.bgColor
+                                                        : Theme.palette.greyTextColor
+                        font.pixelSize: ScreenScale.sp(12)
+                    }
+                    Clickable {
+                        objectName: "captionsOnlyFilter"
+                        accessibleName: Tr.t("with_captions")
+                        Accessible.checkable: true
+                        Accessible.checked: cinemaState.captionsOnly
+                        onActivated: cinemaState.captionsOnly = !cinemaState.captionsOnly
+                    }
+                }
             }
 
             ThemedSearchBar {
@@ -187,13 +280,26 @@ FocusScope {
                 width: parent.width
                 hintText: Tr.t("search")
                 onChanged: text => cinemaState.performFuzzySearch(text)
-                Component.onCompleted: text = cinemaState.searchQuery
+                Component.onCompleted: {
+                    text = cinemaState.searchQuery
+                    tab.searchField = searchBar.field
+                }
                 suffixIcon: text.length > 0 ? clearButton : null
 
                 Connections {
                     target: searchBar.field
                     function onActiveFocusChanged() {
                         cinemaState.handleFocusChange(searchBar.field.activeFocus)
+                    }
+                }
+
+                // The field leaves these keys to its bar.
+                Keys.onDownPressed: tab.moveResult(1)
+                Keys.onUpPressed: tab.moveResult(-1)
+                Connections {
+                    target: searchBar.field
+                    function onAccepted() {
+                        tab.openResult()
                     }
                 }
 
@@ -214,6 +320,57 @@ FocusScope {
                         icon.width: ScreenScale.h(20)
                         icon.height: ScreenScale.h(20)
                     }
+                }
+            }
+        }
+    }
+
+    Component {
+        id: saidSection
+
+        Column {
+            width: list.width
+            topPadding: ScreenScale.h(16)
+            bottomPadding: ScreenScale.h(24)
+            spacing: ScreenScale.h(12)
+            visible: tab.loaded && cinemaState.searchQuery.length > 0
+
+            Label {
+                objectName: "saidTitle"
+                width: parent.width
+                visible: cinemaState.saidLines.count > 0 || CaptionIndex.indexing
+                text: Tr.t("said_in_your_videos")
+                horizontalAlignment: Text.AlignLeft
+                color: Theme.palette.titleTextColor
+                font.pixelSize: ScreenScale.sp(20)
+                font.weight: Font.Bold
+            }
+
+            Label {
+                objectName: "captionIndexing"
+                width: parent.width
+                visible: CaptionIndex.indexing
+                text: Tr.t("indexing_captions").replace("%1", Math.round(CaptionIndex.progress * 100))
+                horizontalAlignment: Text.AlignLeft
+                color: Theme.palette.greyTextColor
+                font.pixelSize: ScreenScale.sp(12)
+            }
+
+            Repeater {
+                model: cinemaState.saidLines
+
+                SaidLineRow {
+                    required property var isVideo
+                    required property var thumbnail
+                    required property string lineText
+                    objectName: "saidLine"
+                    width: parent.width
+                    current: tab.titleResults + index === tab.currentResult
+                    imageSource: cinemaState.thumbnailSource(isVideo, thumbnail,
+                                                             "/public/assets/thumbnails/audio.png")
+                    richText: cinemaState.highlighted(lineText, cinemaState.saidLines.query,
+                                                      Theme.palette.primaryColor)
+                    onPlayRequested: row => cinemaState.playSaidLine(row)
                 }
             }
         }

@@ -16,6 +16,8 @@ Rectangle {
     required property var isVideo
     required property var thumbnail
     property string watchedText
+    // The stored caption languages' chips.
+    property var captionChips: []
     property url imageSource
     readonly property bool wideLayout: ScreenScale.windowWidth > ScreenScale.w(600)
     readonly property real padding: ScreenScale.w(12)
@@ -90,6 +92,10 @@ Rectangle {
                     maximumLineCount: 2
                     elide: Text.ElideRight
                     horizontalAlignment: Text.AlignLeft
+                }
+                CaptionChips {
+                    objectName: "cardCaptionChips"
+                    codes: card.captionChips
                 }
             }
 

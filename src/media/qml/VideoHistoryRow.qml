@@ -18,6 +18,10 @@ Rectangle {
     property real availableWidth: width
     property url imageSource
     property string lengthText
+    // Chosen with the arrow keys from the search field.
+    property bool current: false
+    // The stored caption languages' chips.
+    property var captionChips: []
     // The delete glyph's red, drawn nowhere else.
     readonly property color deleteIconColor: "#F44336"
 
@@ -29,6 +33,8 @@ Rectangle {
 
     color: Theme.palette.bgColor2
     radius: 12
+    border.width: current ? 2 : 0
+    border.color: Theme.palette.primaryColor
     implicitHeight: Math.max(picture.height, texts.implicitHeight) + 2 * padding
 
     Clickable {
@@ -77,6 +83,10 @@ Rectangle {
                 color: Theme.palette.greyTextColor
                 font.pixelSize: ScreenScale.sp(12)
                 horizontalAlignment: Text.AlignLeft
+            }
+            CaptionChips {
+                objectName: "rowCaptionChips"
+                codes: row.captionChips
             }
         }
 

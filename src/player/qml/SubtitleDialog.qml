@@ -16,6 +16,7 @@ Dialog {
     signal chosen(var language)
     // "Open subtitle file…" was pressed; the dialog closes first.
     signal openFileRequested()
+    signal searchInVideoRequested()
 
     // The player screen's tracks: their section is listed under the languages.
     property PlayerTracks tracks: null
@@ -81,6 +82,20 @@ Dialog {
                 font.family: "Proxima Nova"
                 font.weight: Font.DemiBold
                 font.pixelSize: dialog.isTablet ? 20 : 16
+            }
+            IconButton {
+                objectName: "searchInVideo"
+                anchors.left: parent.left
+                anchors.verticalCenter: parent.verticalCenter
+                width: dialog.isTablet ? 22 : 18
+                height: width
+                source: "image://asset/search.svg"
+                color: Theme.palette.titleTextColor
+                accessibleName: Tr.t("search_in_video")
+                onActivated: {
+                    dialog.close()
+                    dialog.searchInVideoRequested()
+                }
             }
             IconButton {
                 id: closeIcon

@@ -352,6 +352,15 @@ Item {
         tracks: screen.tracks
         onChosen: language => screenState.subtitleChosen(language)
         onOpenFileRequested: subtitleFilePicker.open()
+        onSearchInVideoRequested: captionSearchDialog.show(screenState.captionJob.mediaIdentifier())
+    }
+
+    CaptionSearchDialog {
+        id: captionSearchDialog
+        onJumpRequested: position => {
+            if (screen.controller)
+                screen.controller.seekTo(position)
+        }
     }
 
     Connections {

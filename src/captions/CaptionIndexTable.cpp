@@ -1,0 +1,186 @@
+#include "CaptionIndexTable.h"
+
+#include "CaptionSearchText.h"
+#include "CaptionSetKey.h"
+#include "PreferencesMirror.h"
+#include "SqliteConnection.h"
+#include "SqliteTransaction.h"
+#include "SubtitleTimestamp.h"
+
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+// A set's lines have the rowids set id * setSpan + cue number.
+constexpr int setShift = 24;
+constexpr qint64 setSpan = qint64(1) << setShift;
+
+struct Line {
+    qint64 startMs;
+    QString text;
+};
+
+QList<Line> linesOf(const QVariant& value) {
+    QList<Line> lines;
+    if (value.typeId() != QMetaType::QString)
+        return lines;
+    const QJsonDocument document = QJsonDocument::fromJson(value.toString().toUtf8());
+    if (!document.isArray())
+        return lines;
+    const QJsonArray cues = document.array();
+    lines.reserve(cues.size());
+    for (const QJsonValue& cue : cues) {
+        const QJsonObject object = cue.toObject();
+        const QString text = object.value(QLatin1String("text")).toString();
+        const std::optional<qint64> start =
+            SubtitleTimestamp::parse(object.value(QLatin1String("start_time")).toString());
+        if (!start || text.trimmed().isEmpty())
+            continue;
+        lines.append(Line{*start, text});
+        if (lines.size() == setSpan)
+            break;
+    }
+    return lines;
+}
+
+void dropSet(SqliteConnection& connection, const QString& key) {
+    auto finding = connection.prepare(QStringLiteral("SELECT id FROM caption_sets WHERE key = ?"));
+    finding.bind({key});
+    if (!finding.step())
+        return;
+    const qint64 id = finding.column(0).toLongLong();
+    auto lines =
+        connection.prepare(QStringLiteral("DELETE FROM caption_lines WHERE rowid BETWEEN ? AND ?"));
+    lines.bind({id * setSpan, id * setSpan + setSpan - 1});
+    lines.run();
+    auto set = connection.prepare(QStringLiteral("DELETE FROM caption_sets WHERE id = ?"));
+    set.bind({id});
+    set.run();
+}
+
+class CaptionIndexMirror : public PreferencesMirror {
+public:
+    void put(SqliteConnection& connection, const QString& key, const QVariant& value) override {
+        CaptionIndexTable::put(connection, key, value);
+    }
+    void remove(SqliteConnection& connection, const QString& key) override {
+        CaptionIndexTable::remove(connection, key);
+    }
+};
+
+} // namespace
+
+namespace CaptionIndexTable {
+
+std::shared_ptr<PreferencesMirror> mirror() {
+    return std::make_shared<CaptionIndexMirror>();
+}
+
+void put(SqliteConnection& connection, const QString& key, const QVariant& value) {
+    dropSet(connection, key);
+    const std::optional<CaptionSetKey> setKey = CaptionSetKey::parse(key);
+    if (!setKey)
+        return;
+    const QList<Line> lines = linesOf(value);
+    if (lines.isEmpty())
+        return;
+    auto set = connection.prepare(QStringLiteral(
+        "INSERT INTO caption_sets (key, media, language, cues) VALUES (?, ?, ?, ?)"));
+    set.bind({key, setKey->media, setKey->languageNameEn, lines.size()});
+    set.run();
+    const qint64 first = connection.lastInsertRowId() * setSpan;
+    auto insert = connection.prepare(QStringLiteral(
+        "INSERT INTO caption_lines (rowid, search, text, start_ms) VALUES (?, ?, ?, ?)"));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        insert.bind({first + i, CaptionSearchText::forIndex(lines.at(i).text), lines.at(i).text,
+                     lines.at(i).startMs});
+        insert.run();
+    }
+}
+
+void remove(SqliteConnection& connection, const QString& key) {
+    dropSet(connection, key);
+}
+
+qint64 pendingCount(SqliteConnection& connection) {
+    auto count = connection.prepare(QStringLiteral("SELECT count(*) FROM caption_index_pending"));
+    return count.step() ? count.column(0).toLongLong() : 0;
+}
+
+CatchUp takeInPending(SqliteConnection& connection, qint64 cueBudget) {
+    SqliteTransaction transaction(connection);
+    // A caption set's JSON is about 90 bytes a cue, which sizes the batch without parsing it.
+    auto waiting = connection.prepare(
+        QStringLiteral("SELECT p.key, e.kind, e.value FROM caption_index_pending p "
+                       "LEFT JOIN preferences e ON e.key = p.key"));
+    auto done =
+        connection.prepare(QStringLiteral("DELETE FROM caption_index_pending WHERE key = ?"));
+    CatchUp catchUp;
+    qint64 spent = 0;
+    QStringList keys;
+    while (spent < cueBudget && waiting.step()) {
+        const QString key = waiting.column(0).toString();
+        const QVariant value = waiting.column(2);
+        if (value.isNull())
+            remove(connection, key);
+        else if (waiting.column(1).toInt() == 0)
+            put(connection, key, value.toString());
+        spent += 1 + value.toString().size() / 90;
+        keys.append(key);
+    }
+    for (const QString& key : keys) {
+        done.bind({key});
+        done.run();
+    }
+    catchUp.keysDone = keys.size();
+    catchUp.keysLeft = pendingCount(connection);
+    transaction.commit();
+    return catchUp;
+}
+
+QList<CaptionHit> search(SqliteConnection& connection, const QString& match, int limit,
+                         const QString& media) {
+    QList<CaptionHit> hits;
+    if (match.isEmpty())
+        return hits;
+    const QString select = QStringLiteral(
+        "SELECT s.media, s.language, l.start_ms, l.text FROM caption_lines l "
+        "JOIN caption_sets s ON s.id = (l.rowid >> 24) WHERE caption_lines MATCH ? ");
+    auto collect = [&](SqliteStatement& statement) {
+        while (statement.step())
+            hits.append(CaptionHit{statement.column(0).toString(), statement.column(1).toString(),
+                                   statement.column(2).toLongLong(),
+                                   statement.column(3).toString()});
+    };
+    if (media.isEmpty()) {
+        auto statement = connection.prepare(select + QStringLiteral("LIMIT ?"));
+        statement.bind({match, limit});
+        collect(statement);
+        return hits;
+    }
+    // One media: each of its sets is a rowid range, which the index walks on its own.
+    auto sets = connection.prepare(QStringLiteral("SELECT id FROM caption_sets WHERE media = ?"));
+    sets.bind({media});
+    auto statement =
+        connection.prepare(select + QStringLiteral("AND l.rowid BETWEEN ? AND ? LIMIT ?"));
+    while (sets.step() && hits.size() < limit) {
+        const qint64 id = sets.column(0).toLongLong();
+        statement.bind({match, id * setSpan, id * setSpan + setSpan - 1, limit - hits.size()});
+        collect(statement);
+    }
+    return hits;
+}
+
+QHash<QString, QStringList> languagesByMedia(SqliteConnection& connection) {
+    QHash<QString, QStringList> languages;
+    auto statement = connection.prepare(
+        QStringLiteral("SELECT media, language FROM caption_sets ORDER BY media, language"));
+    while (statement.step())
+        languages[statement.column(0).toString()].append(statement.column(1).toString());
+    return languages;
+}
+
+} // namespace CaptionIndexTable

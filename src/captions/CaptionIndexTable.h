@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+class PreferencesMirror;
+class SqliteConnection;
+
+// One line the index found.
+struct CaptionHit {
+    QString media;
+    QString languageNameEn;
+    qint64 startMs = 0;
+    QString text;
+
+    bool operator==(const CaptionHit&) const = default;
+};
+
+// The statements on the caption index tables of preferences.db (caption_sets, caption_lines,
+// caption_index_pending), run on the caller's connection and inside the caller's transaction
+// where they write. Every failure is thrown as SqliteError.
+namespace CaptionIndexTable {
+
+// The set stored under `key` now holds `value`: its lines replace the set's earlier ones. A key
+// that names no caption set, or a value that is not a list of cues, leaves no lines.
+void put(SqliteConnection& connection, const QString& key, const QVariant& value);
+void remove(SqliteConnection& connection, const QString& key);
+// put and remove as the preferences file's mirror.
+std::shared_ptr<PreferencesMirror> mirror();
+
+struct CatchUp {
+    qint64 keysDone = 0;
+    qint64 keysLeft = 0;
+};
+// Takes in waiting keys, as many as make about `cueBudget` lines, in one transaction.
+CatchUp takeInPending(SqliteConnection& connection, qint64 cueBudget);
+qint64 pendingCount(SqliteConnection& connection);
+
+// Lines matching the FTS5 query `match` (CaptionSearchText::matchQuery), in index order, at most
+// `limit`; only those of `media` when it is not empty.
+QList<CaptionHit> search(SqliteConnection& connection, const QString& match, int limit,
+                         const QString& media = QString());
+
+// The English names of the languages stored for each media.
+QHash<QString, QStringList> languagesByMedia(SqliteConnection& connection);
+
+} // namespace CaptionIndexTable

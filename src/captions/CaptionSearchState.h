@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+// The state of "Search in this video": the lines of the media's stored captions that match what
+// the user types, in time order, searched off the UI thread in the caption index; only the latest
+// query's lines are shown.
+class CaptionSearchState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // The media's file hash or YouTube video id.
+    Q_PROPERTY(QString media MEMBER _media NOTIFY mediaChanged)
+    // One map per line: "startMs", "timeText", "language", "text".
+    Q_PROPERTY(QVariantList lines READ lines NOTIFY linesChanged)
+
+public:
+    explicit CaptionSearchState(QObject* parent = nullptr);
+
+    QVariantList lines() const { return _lines; }
+
+    Q_INVOKABLE void search(const QString& typed);
+    // A line as rich text, the words of the last query in bold and `colour`.
+    Q_INVOKABLE QString highlighted(const QString& lineText, const QString& colour) const;
+
+signals:
+    void mediaChanged();
+    void linesChanged();
+
+private:
+    QString _media;
+    // What was typed when the shown lines were found.
+    QString _linesQuery;
+    quint64 _generation = 0;
+    QVariantList _lines;
+};

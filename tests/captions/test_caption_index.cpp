@@ -1,0 +1,259 @@
+#include "AppFolders.h"
+#include "CaptionIndex.h"
+#include "CaptionSearchText.h"
+#include "CaptionSetKey.h"
+#include "PreferencesStore.h"
+#include "VideoHistoryDatabaseHelper.h"
+#include "support/TaskRunner.h"
+#include "support/TempHome.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QtTest>
+#include <qcoro/qcorofuture.h>
+#include <sqlite3.h>
+
+namespace {
+
+const QString englishFilm = QString(64, QLatin1Char('a'));
+const QString frenchFilm = QString(64, QLatin1Char('b'));
+const QString chineseClip = QStringLiteral("dQw4w9WgXcQ");
+const QString arabicFilm = QString(64, QLatin1Char('c'));
+
+PreferencesStore& store() {
+    return PreferencesStore::instance();
+}
+
+QString cuesJson(const QStringList& texts) {
+    QJsonArray cues;
+    for (int i = 0; i < texts.size(); ++i) {
+        const QString start = QStringLiteral("00:00:%1,000").arg(10 * i + 5, 2, 10, QChar('0'));
+        cues.append(QJsonObject{{"start_time", start}, {"end_time", start}, {"text", texts[i]}});
+    }
+    return QString::fromUtf8(QJsonDocument(cues).toJson(QJsonDocument::Compact));
+}
+
+// The small library of every query test: four media in four languages.
+void storeFixture() {
+    store().setString(englishFilm + "_English",
+                      cuesJson({"The Élan of the morning", "Hello world", "Worldwide news"}));
+    store().setString(frenchFilm + "_French", cuesJson({"L'élan vital est là", "Ça va très bien"}));
+    store().setString(chineseClip + "_Chinese", cuesJson({"我们今天去北京大学", "北京欢迎你"}));
+    store().setString(arabicFilm + "_Arabic", cuesJson({"مَرْحَبًا بِكُمْ في المدرسة", "الكتاب جميل"}));
+    QVERIFY(store().flush());
+}
+
+QList<CaptionHit> search(const QString& typed, const QString& media = QString()) {
+    auto searching = CaptionIndex::instance().search(typed, 50, media);
+    return awaitTask([](QFuture<QList<CaptionHit>> future) -> QCoro::Task<QList<CaptionHit>> {
+        co_return co_await future;
+    }(searching));
+}
+
+QStringList texts(const QList<CaptionHit>& hits) {
+    QStringList found;
+    for (const CaptionHit& hit : hits)
+        found.append(hit.text);
+    found.sort();
+    return found;
+}
+
+// A connection of our own to the store's file, as another process would hold it.
+class RawFile {
+public:
+    explicit RawFile(const QString& path) { sqlite3_open(path.toUtf8().constData(), &_db); }
+    ~RawFile() { sqlite3_close(_db); }
+    RawFile(const RawFile&) = delete;
+    RawFile& operator=(const RawFile&) = delete;
+
+    QString scalar(const char* sql) {
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(_db, sql, -1, &statement, nullptr);
+        QString value;
+        if (sqlite3_step(statement) == SQLITE_ROW)
+            value =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        return value;
+    }
+    bool execute(const QString& sql) {
+        return sqlite3_exec(_db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == 0;
+    }
+
+private:
+    sqlite3* _db = nullptr;
+};
+
+} // namespace
+
+class TestCaptionIndex : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TempHome> _home;
+
+private slots:
+    void initTestCase() { CaptionIndex::instance().start(); }
+    void init() { _home = std::make_unique<TempHome>(); }
+    void cleanup() { _home.reset(); }
+
+    void queriesFindWordsAndPrefixes_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QStringList>("found");
+        const QStringList elan{"L'élan vital est là", "The Élan of the morning"};
+        QTest::newRow("accent folded") << "elan" << elan;
+        QTest::newRow("upper case, accents") << "ÉLAN" << elan;
+        QTest::newRow("word prefix") << "wor" << QStringList{"Hello world", "Worldwide news"};
+        QTest::newRow("inside a word is no prefix") << "orld" << QStringList{};
+        QTest::newRow("all words required") << "hello wor" << QStringList{"Hello world"};
+        QTest::newRow("cedilla") << "ca va" << QStringList{"Ça va très bien"};
+        QTest::newRow("chinese word") << "北京" << QStringList{"北京欢迎你", "我们今天去北京大学"};
+        QTest::newRow("chinese inside a run") << "京大" << QStringList{"我们今天去北京大学"};
+        QTest::newRow("chinese order kept") << "大京" << QStringList{};
+        QTest::newRow("arabic without harakat") << "مرحبا" << QStringList{"مَرْحَبًا بِكُمْ في المدرسة"};
+        QTest::newRow("arabic prefix") << "الكت" << QStringList{"الكتاب جميل"};
+        QTest::newRow("nothing searchable") << " ,\" " << QStringList{};
+        QTest::newRow("one letter is not searched") << "w" << QStringList{};
+    }
+    void queriesFindWordsAndPrefixes() {
+        QFETCH(QString, typed);
+        QFETCH(QStringList, found);
+        storeFixture();
+        QCOMPARE(texts(search(typed)), found);
+    }
+
+    void aHitCarriesItsMediaLanguageAndTime() {
+        storeFixture();
+        const QList<CaptionHit> hits = search("欢迎");
+        QCOMPARE(hits, (QList<CaptionHit>{{chineseClip, "Chinese", 15000, "北京欢迎你"}}));
+        QCOMPARE(CaptionSetKey::languageCode("Chinese"), QStringLiteral("zh"));
+        QCOMPARE(texts(search("elan", frenchFilm)), QStringList{"L'élan vital est là"});
+    }
+
+    void foundWordsAreHighlighted_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("rich");
+        QTest::newRow("accent") << "L'Élan & co"
+                                << "elan"
+                                << "L'<b><font color=\"red\">Élan</font></b> &amp; co";
+        QTest::newRow("prefix only at a word start")
+            << "world, sword"
+            << "wor"
+            << "<b><font color=\"red\">wor</font></b>ld, sword";
+        QTest::newRow("chinese inside a run") << "去北京大学"
+                                              << "京大"
+                                              << "去北<b><font color=\"red\">京大</font></b>学";
+        QTest::newRow("arabic marks go with their letters")
+            << "مَرْحَبًا بكم"
+            << "مرحبا"
+            << "<b><font color=\"red\">مَرْحَبًا</font></b> بكم";
+    }
+    void foundWordsAreHighlighted() {
+        QFETCH(QString, text);
+        QFETCH(QString, typed);
+        QFETCH(QString, rich);
+        QCOMPARE(CaptionSearchText::highlighted(text, typed, "red"), rich);
+    }
+
+    void replacingASetReplacesItsLines() {
+        storeFixture();
+        store().setString(englishFilm + "_English", cuesJson({"Goodbye moon"}));
+        QVERIFY(store().flush());
+        QCOMPARE(texts(search("hello")), QStringList{});
+        QCOMPARE(texts(search("moon")), QStringList{"Goodbye moon"});
+        // Another media's set stays.
+        QCOMPARE(texts(search("vital")), QStringList{"L'élan vital est là"});
+    }
+
+    void aStoreThatFailsHalfwayLeavesCaptionsAndIndexAsTheyWere() {
+        storeFixture();
+        const QString key = englishFilm + "_English";
+        const QString before = store().getString(key).value_or(QString());
+        {
+            RawFile raw(store().filePath());
+            // Refuses the new set after its old lines were dropped and its entry written.
+            QVERIFY(raw.execute("CREATE TRIGGER refuse BEFORE INSERT ON caption_sets "
+                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        }
+        store().setString(key, cuesJson({"Goodbye moon"}));
+        QVERIFY(!store().flush());
+        RawFile raw(store().filePath());
+        QCOMPARE(raw.scalar(QStringLiteral("SELECT value FROM preferences WHERE key = '%1'")
+                                .arg(key)
+                                .toUtf8()
+                                .constData()),
+                 before);
+        QCOMPARE(texts(search("hello")), QStringList{"Hello world"});
+        QCOMPARE(texts(search("moon")), QStringList{});
+    }
+
+    void deletingAnEntryRemovesItsLines() {
+        storeFixture();
+        const QString path = _home->appFolder() + "/film.mp4";
+        VideoHistoryDatabaseHelper& database = VideoHistoryDatabaseHelper::instance();
+        awaitTask(database.insertVideo(
+            {{"title", "Film"}, {"path", path}, {"file_hash", englishFilm}, {"isVideo", 1}}));
+        awaitTask(database.deleteVideo(path));
+        QCOMPARE(texts(search("wor")), QStringList{});
+        QCOMPARE(texts(search("elan")), QStringList{"L'élan vital est là"});
+        awaitTask(database.closeConnection());
+    }
+
+    void anUpgradeIndexesTheCaptionsAlreadyStored() {
+        const QString path = store().filePath();
+        const QByteArray home = qgetenv("HOME");
+        // An earlier version's file: entries only.
+        qputenv("HOME", "/dev/null/no-home");
+        store().reopen();
+        qputenv("HOME", home);
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(suffix));
+        {
+            RawFile raw(path);
+            QVERIFY(raw.execute("CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, "
+                                "kind INTEGER NOT NULL, value TEXT NOT NULL) WITHOUT ROWID"));
+            for (int i = 0; i < 30; ++i) {
+                const QString key =
+                    QString(64, QLatin1Char('a' + i % 6)) + QStringLiteral("_Language %1").arg(i);
+                QVERIFY(raw.execute(
+                    QStringLiteral("INSERT INTO preferences VALUES ('%1', 0, '%2')")
+                        .arg(key, cuesJson({QStringLiteral("line number %1").arg(i)}))));
+            }
+            QVERIFY(raw.execute("INSERT INTO preferences VALUES ('locale', 0, 'fr')"));
+            QVERIFY(raw.execute("PRAGMA user_version = 1"));
+        }
+        store().reopen();
+        QVERIFY(store().isReady());
+        QCOMPARE(store().getString("locale").value_or(QString()), QStringLiteral("fr"));
+        {
+            RawFile raw(path);
+            QCOMPARE(raw.scalar("PRAGMA user_version"), QStringLiteral("2"));
+            QCOMPARE(raw.scalar("SELECT count(*) FROM caption_index_pending"),
+                     QStringLiteral("31"));
+        }
+        QCOMPARE(search("line"), QList<CaptionHit>{});
+
+        QList<double> progress;
+        QList<bool> indexing;
+        connect(&CaptionIndex::instance(), &CaptionIndex::indexingChanged, this, [&] {
+            progress.append(CaptionIndex::instance().progress());
+            indexing.append(CaptionIndex::instance().indexing());
+        });
+        awaitTask(CaptionIndex::instance().catchUp());
+        disconnect(&CaptionIndex::instance(), nullptr, this, nullptr);
+
+        QCOMPARE(search("line", QString()).size(), 30);
+        QCOMPARE(indexing.first(), true);
+        QCOMPARE(indexing.last(), false);
+        QVERIFY2(progress.contains(1.0), qPrintable(QString::number(progress.size())));
+        RawFile raw(path);
+        QCOMPARE(raw.scalar("SELECT count(*) FROM caption_index_pending"), QStringLiteral("0"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCaptionIndex)
+#include "test_caption_index.moc"
