@@ -312,7 +312,8 @@ Dialog {
             objectName: "captionExportRow"
             Layout.fillWidth: true
             Layout.topMargin: dialog.maxDialogHeight * 0.03
-            visible: dialog.captionJob !== null
+            // Offered while captions are on screen.
+            visible: dialog.captionJob !== null && dialog.captionJob.captions.length > 0
             captionJob: dialog.captionJob
             large: dialog.isTablet
         }
