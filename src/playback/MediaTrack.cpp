@@ -1,5 +1,7 @@
 #include "MediaTrack.h"
 
+#include "MpvNode.h"
+
 #include <QLocale>
 #include <QStringList>
 #include <mpv/client.h>
@@ -7,30 +9,21 @@
 
 namespace {
 
-const mpv_node* member(const mpv_node& map, const char* key) {
-    if (map.format != MPV_FORMAT_NODE_MAP)
-        return nullptr;
-    for (int i = 0; i < map.u.list->num; ++i)
-        if (qstrcmp(map.u.list->keys[i], key) == 0)
-            return &map.u.list->values[i];
-    return nullptr;
-}
-
 QString text(const mpv_node& map, const char* key) {
-    const mpv_node* value = member(map, key);
+    const mpv_node* value = MpvNode::member(map, key);
     return value && value->format == MPV_FORMAT_STRING ? QString::fromUtf8(value->u.string)
                                                        : QString();
 }
 
 std::optional<qint64> number(const mpv_node& map, const char* key) {
-    const mpv_node* value = member(map, key);
+    const mpv_node* value = MpvNode::member(map, key);
     if (!value || value->format != MPV_FORMAT_INT64)
         return std::nullopt;
     return value->u.int64;
 }
 
 bool flag(const mpv_node& map, const char* key) {
-    const mpv_node* value = member(map, key);
+    const mpv_node* value = MpvNode::member(map, key);
     return value && value->format == MPV_FORMAT_FLAG && value->u.flag;
 }
 

@@ -4,6 +4,7 @@
 #include "EngineRelease.h"
 #include "MpvCore.h"
 #include "MpvLibrary.h"
+#include "MpvNode.h"
 #include "MpvSoftwareRenderer.h"
 #include "PlaybackError.h"
 #include "Timing.h"
@@ -96,27 +97,17 @@ bool quarterTurned(int rotation) {
     return rotation == 90 || rotation == 270;
 }
 
-// The value of `key` in an mpv map node, or nullptr.
-const mpv_node* member(const mpv_node& map, const char* key) {
-    if (map.format != MPV_FORMAT_NODE_MAP)
-        return nullptr;
-    for (int i = 0; i < map.u.list->num; ++i)
-        if (qstrcmp(map.u.list->keys[i], key) == 0)
-            return &map.u.list->values[i];
-    return nullptr;
-}
-
 // The size the engine will show a video track at, from what its container states, so its first
 // frame can be drawn before the engine announces that size: a pixel that is not square widens or
 // heightens the picture.
 QSize shownTrackSize(const mpv_node& track) {
-    const mpv_node* width = member(track, "demux-w");
-    const mpv_node* height = member(track, "demux-h");
+    const mpv_node* width = MpvNode::member(track, "demux-w");
+    const mpv_node* height = MpvNode::member(track, "demux-h");
     if (!width || !height || width->format != MPV_FORMAT_INT64 ||
         height->format != MPV_FORMAT_INT64)
         return {};
     QSize size(static_cast<int>(width->u.int64), static_cast<int>(height->u.int64));
-    const mpv_node* pixelShape = member(track, "demux-par");
+    const mpv_node* pixelShape = MpvNode::member(track, "demux-par");
     const double shape =
         pixelShape && pixelShape->format == MPV_FORMAT_DOUBLE ? pixelShape->u.double_ : 1.0;
     if (shape > 1)
@@ -404,7 +395,7 @@ void VideoPlaybackComponent::readVideoTrack(const mpv_event& event) {
     _hasVideo = event.error >= 0 && property->format == MPV_FORMAT_NODE;
     if (*_hasVideo) {
         const mpv_node& track = *static_cast<mpv_node*>(property->data);
-        const mpv_node* rotation = member(track, "demux-rotation");
+        const mpv_node* rotation = MpvNode::member(track, "demux-rotation");
         if (rotation && rotation->format == MPV_FORMAT_INT64)
             _rotation = static_cast<int>(((rotation->u.int64 % 360) + 360) % 360);
         _trackFrameSize = shownTrackSize(track);

@@ -3,6 +3,7 @@ list(APPEND VELO_SOURCES
     playback/DisplayAcceleration.cpp playback/DisplayAcceleration.h
     playback/EngineRelease.cpp playback/EngineRelease.h
     playback/MediaTrack.cpp playback/MediaTrack.h
+    playback/MpvNode.h
     playback/MpvCore.cpp playback/MpvCore.h
     playback/MpvGlView.cpp playback/MpvGlView.h
     playback/MpvLibrary.cpp playback/MpvLibrary.h
