@@ -7,12 +7,17 @@
 // so mpv drops frames; the CPU per shown frame compares the work done for what reached the screen.
 // Each round ends by leaving the playing video: the UI thread's longest stall while it goes, and
 // when the clip's file is closed.
+// Each round also opens the same clip with the tracks a film has (a second audio track, two
+// subtitle tracks): its first frame beside the plain clip's shows what listing the tracks costs
+// the opening, and its playback is measured with both subtitle tracks drawn at once, as the
+// first and the second line.
 //
 //   bench_player_playback [clip [seconds]]   (without a clip, a 40 s 1920x1080 30 fps clip is
 //                                             made with ffmpeg under /tmp/velo-bench)
 #include "MpvCore.h"
 #include "NavigationManager.h"
 #include "PlayRequest.h"
+#include "PlayerTracks.h"
 #include "PreferencesStore.h"
 #include "QmlModule.h"
 #include "VideoHistoryDatabaseHelper.h"
@@ -61,6 +66,7 @@ struct Result {
     qint64 droppedFrames = -1;
     double leaveStallMs = -1;
     double fileClosedMs = -1;
+    double tracksListedMs = -1;
     QString note;
 };
 
@@ -127,7 +133,30 @@ Result runMpv(const QString& clip, qint64 xPid) {
     return result;
 }
 
-Result runVelo(const QString& clip, qint64 xPid) {
+// Shows the first two subtitle tracks of the open file as the first and the second line, and
+// returns when both have cues, or an error.
+QString showTwoLines(PlayerTracks& tracks) {
+    QStringList codes;
+    for (const QVariant& source : tracks.sources())
+        if (source.toMap().value("kind").toString() == QLatin1String("track"))
+            codes << source.toMap().value("code").toString();
+    if (codes.size() < 2)
+        return QStringLiteral("the clip lists %1 subtitle tracks").arg(codes.size());
+    tracks.choosePrimary(codes.at(0));
+    tracks.chooseSecondary(codes.at(1));
+    QElapsedTimer wait;
+    wait.start();
+    while ((tracks.primaryCues().isEmpty() || tracks.secondaryCues().isEmpty()) &&
+           wait.elapsed() < 20000)
+        QTest::qWait(20);
+    if (tracks.primaryCues().isEmpty() || tracks.secondaryCues().isEmpty())
+        return QStringLiteral("the subtitle tracks were not read");
+    return {};
+}
+
+enum class Lines { none, two };
+
+Result runVelo(const QString& clip, qint64 xPid, Lines lines) {
     Result result;
     QQmlEngine engine;
     QmlModule::prepare(engine);
@@ -180,6 +209,7 @@ ApplicationWindow {
                                                          .startPosition = 0}
                                                  .screenProperties());
     VideoPlaybackComponent* player = nullptr;
+    PlayerTracks* tracks = nullptr;
     bool framed = false;
     QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
         if (!framed && player && player->isInitialized()) {
@@ -195,13 +225,26 @@ ApplicationWindow {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         if (!player) {
             auto* screen = qvariant_cast<QQuickItem*>(stack->property("currentItem"));
-            if (auto* state = screen ? screen->findChild<VideoPlayerScreenState*>() : nullptr)
+            if (auto* state = screen ? screen->findChild<VideoPlayerScreenState*>() : nullptr) {
                 player = state->controller();
+                tracks = state->tracks();
+                QObject::connect(tracks, &PlayerTracks::sourcesChanged, tracks, [&] {
+                    if (result.tracksListedMs < 0 && !tracks->sources().isEmpty())
+                        result.tracksListedMs = clock.nsecsElapsed() / 1e6;
+                });
+            }
         }
     }
     if (!framed) {
         result.note = QStringLiteral("Velo showed no frame");
         return result;
+    }
+    if (lines == Lines::two) {
+        while (result.tracksListedMs < 0 && clock.elapsed() < 30000)
+            QTest::qWait(10);
+        result.note = showTwoLines(*tracks);
+        if (!result.note.isEmpty())
+            return result;
     }
     const auto dropped = [&] {
         qint64 total = 0;
@@ -217,8 +260,10 @@ ApplicationWindow {
     result.cpuSeconds = processCpu(QCoreApplication::applicationPid()) - cpu0;
     result.xCpuSeconds = processCpu(xPid) - x0;
     result.droppedFrames = dropped() - dropped0;
-    result.note = QStringLiteral("position advanced %1 s")
-                      .arg((player->position() - position0) / 1000.0, 0, 'f', 1);
+    result.note =
+        QStringLiteral("position advanced %1 s%2")
+            .arg((player->position() - position0) / 1000.0, 0, 'f', 1)
+            .arg(lines == Lines::two ? QStringLiteral(", two subtitle lines shown") : QString());
 
     // Leaving while it plays: the UI thread's longest stall from the pop until the file is
     // closed, and 300 ms more, so a renderer freed at a later frame is counted too.
@@ -247,11 +292,14 @@ double cpuPerFrameMs(const Result& result) {
 }
 
 void print(const char* name, const Result& result) {
-    std::printf("%-5s first frame %6.0f ms  CPU %5.1f %% of a core  X server %5.1f %%  "
+    std::printf("%s\n      first frame %6.0f ms  CPU %5.1f %% of a core  X server %5.1f %%  "
                 "dropped %4lld of %d frames  %5.1f ms CPU per shown frame  %s\n",
                 name, result.firstFrameMs, 100 * result.cpuSeconds / playSeconds,
                 100 * result.xCpuSeconds / playSeconds, result.droppedFrames, playSeconds * clipFps,
                 cpuPerFrameMs(result), qPrintable(result.note));
+    if (result.tracksListedMs >= 0)
+        std::printf("      subtitle and audio tracks listed %.0f ms after the opening began\n",
+                    result.tracksListedMs);
     if (result.leaveStallMs >= 0)
         std::printf("      leaving: longest UI stall %.1f ms, file closed after %.0f ms\n",
                     result.leaveStallMs, result.fileClosedMs);
@@ -300,19 +348,29 @@ int main(int argc, char* argv[]) {
              {"ao", "null"},
              {"hwdec", "no"},
              {"gpu-hwdec-interop", "no"}});
-        const QString clip = app.arguments().value(1, makeClip1080());
+        const QString given = app.arguments().value(1);
+        const QString clip = given.isEmpty() ? makeClip1080() : given;
+        const QString clipWithTracks = makeClip1080WithTracks(clip);
         if (app.arguments().size() > 2)
             playSeconds = std::clamp(app.arguments().at(2).toInt(), 1, 35);
-        QFile warm(clip);
-        warm.open(QIODevice::ReadOnly);
-        while (!warm.read(1 << 20).isEmpty()) {
+        for (const QString& file : {clip, clipWithTracks}) {
+            QFile warm(file);
+            warm.open(QIODevice::ReadOnly);
+            while (!warm.read(1 << 20).isEmpty()) {
+            }
         }
         for (int round = 1; round <= 3; ++round) {
             const Result mpv = runMpv(clip, xvfb.processId());
-            const Result velo = runVelo(clip, xvfb.processId());
+            const Result velo = runVelo(clip, xvfb.processId(), Lines::none);
+            const Result withTracks = runVelo(clipWithTracks, xvfb.processId(), Lines::two);
             std::printf("round %d\n", round);
             print("mpv", mpv);
             print("Velo", velo);
+            print("Velo, the clip with tracks", withTracks);
+            if (withTracks.firstFrameMs > 0 && velo.firstFrameMs > 0)
+                std::printf("with tracks/plain: first frame %.2fx (%+.0f ms)\n",
+                            withTracks.firstFrameMs / velo.firstFrameMs,
+                            withTracks.firstFrameMs - velo.firstFrameMs);
             if (mpv.cpuSeconds <= 0 || velo.firstFrameMs <= 0) {
                 status = 1;
                 continue;
