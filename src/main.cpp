@@ -11,7 +11,9 @@
 #include "QmlModule.h"
 #include "SingleInstance.h"
 #include "StartupView.h"
+#include "SubtitleFileIndex.h"
 #include "TextureAtlasSize.h"
+#include "VideoBloc.h"
 #include "VideoPlaybackComponent.h"
 #include "ViewsAhead.h"
 #include "WindowIcon.h"
@@ -133,6 +135,12 @@ int main(int argc, char* argv[]) {
         // Writes before this moment wait in the index's queue and are taken in now.
         if (PreferencesStore::instance().isReady())
             CaptionIndex::instance().start();
+        // The library's subtitle files change with imports, deletions and the player.
+        SubtitleFileIndex::instance().sync();
+        QObject::connect(&VideoBloc::instance(), &VideoBloc::stateChanged, qApp, [] {
+            if (std::holds_alternative<VideoLoaded>(VideoBloc::instance().state()))
+                SubtitleFileIndex::instance().sync();
+        });
     });
     return QGuiApplication::exec();
 }

@@ -97,13 +97,13 @@ QCoro::Task<void> CaptionIndex::catchUp() {
 }
 
 QFuture<QList<CaptionHit>> CaptionIndex::search(const QString& typed, int limit,
-                                                const QString& media) {
+                                                const QStringList& medias) {
     const PreferencesStore& store = PreferencesStore::instance();
     return _readThread->run([reader = _reader, path = store.filePath(), ready = store.isReady(),
-                             match = CaptionSearchText::matchQuery(typed), limit, media] {
+                             match = CaptionSearchText::matchQuery(typed), limit, medias] {
         if (!ready)
             throw AppError(QStringLiteral("The preferences store is not open"));
-        return CaptionIndexTable::search(reader->at(path), match, limit, media);
+        return CaptionIndexTable::search(reader->at(path), match, limit, medias);
     });
 }
 

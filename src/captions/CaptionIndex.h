@@ -42,9 +42,10 @@ public:
     // between the batches. Never raises: a failure is logged and the rest waits for the next start.
     QCoro::Task<void> catchUp();
 
-    // At most `limit` lines matching what the user typed; only those of `media` when it is set.
+    // At most `limit` lines matching what the user typed; only those of `medias` when it is not
+    // empty.
     QFuture<QList<CaptionHit>> search(const QString& typed, int limit,
-                                      const QString& media = QString());
+                                      const QStringList& medias = {});
     // The English names of the stored languages of each media.
     QFuture<QHash<QString, QStringList>> languagesByMedia();
 

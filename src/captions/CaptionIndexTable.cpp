@@ -7,12 +7,15 @@
 #include "SqliteTransaction.h"
 #include "SubtitleTimestamp.h"
 
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
+
+const QString subtitleFilePrefix = QStringLiteral("subtitle_file:");
 
 // A set's lines have the rowids set id * setSpan + cue number.
 constexpr int setShift = 24;
@@ -61,6 +64,22 @@ void dropSet(SqliteConnection& connection, const QString& key) {
     set.run();
 }
 
+void insertSet(SqliteConnection& connection, const QString& key, const QString& media,
+               const QString& languageNameEn, const QList<Line>& lines) {
+    auto set = connection.prepare(QStringLiteral(
+        "INSERT INTO caption_sets (key, media, language, cues) VALUES (?, ?, ?, ?)"));
+    set.bind({key, media, languageNameEn, lines.size()});
+    set.run();
+    const qint64 first = connection.lastInsertRowId() * setSpan;
+    auto insert = connection.prepare(QStringLiteral(
+        "INSERT INTO caption_lines (rowid, search, text, start_ms) VALUES (?, ?, ?, ?)"));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        insert.bind({first + i, CaptionSearchText::forIndex(lines.at(i).text), lines.at(i).text,
+                     lines.at(i).startMs});
+        insert.run();
+    }
+}
+
 class CaptionIndexMirror : public PreferencesMirror {
 public:
     void put(SqliteConnection& connection, const QString& key, const QVariant& value) override {
@@ -85,24 +104,50 @@ void put(SqliteConnection& connection, const QString& key, const QVariant& value
     if (!setKey)
         return;
     const QList<Line> lines = linesOf(value);
-    if (lines.isEmpty())
-        return;
-    auto set = connection.prepare(QStringLiteral(
-        "INSERT INTO caption_sets (key, media, language, cues) VALUES (?, ?, ?, ?)"));
-    set.bind({key, setKey->media, setKey->languageNameEn, lines.size()});
-    set.run();
-    const qint64 first = connection.lastInsertRowId() * setSpan;
-    auto insert = connection.prepare(QStringLiteral(
-        "INSERT INTO caption_lines (rowid, search, text, start_ms) VALUES (?, ?, ?, ?)"));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        insert.bind({first + i, CaptionSearchText::forIndex(lines.at(i).text), lines.at(i).text,
-                     lines.at(i).startMs});
-        insert.run();
-    }
+    if (!lines.isEmpty())
+        insertSet(connection, key, setKey->media, setKey->languageNameEn, lines);
 }
 
 void remove(SqliteConnection& connection, const QString& key) {
     dropSet(connection, key);
+}
+
+QString subtitleFileKey(const QString& subtitlePath) {
+    return subtitleFilePrefix + subtitlePath;
+}
+
+QString subtitleFileMedia(const QString& mediaPath) {
+    return QStringLiteral("file:") + QFileInfo(mediaPath).fileName();
+}
+
+void putSubtitleFile(SqliteConnection& connection, const QString& subtitlePath,
+                     const QString& mediaPath, const QString& languageNameEn,
+                     const QList<CaptionCue>& cues) {
+    const QString key = subtitleFileKey(subtitlePath);
+    dropSet(connection, key);
+    QList<Line> lines;
+    for (const CaptionCue& cue : cues) {
+        if (cue.startMs < 0 || cue.text.trimmed().isEmpty())
+            continue;
+        lines.append(Line{cue.startMs, cue.text});
+        if (lines.size() == setSpan)
+            break;
+    }
+    if (!lines.isEmpty())
+        insertSet(connection, key, subtitleFileMedia(mediaPath), languageNameEn, lines);
+}
+
+QStringList indexedSubtitleFiles(SqliteConnection& connection) {
+    QStringList files;
+    auto statement = connection.prepare(
+        QStringLiteral("SELECT substr(key, ?) FROM caption_sets WHERE key >= ? AND key < ?"));
+    // Keys from the prefix up to the prefix with its last character raised: an index range.
+    QString after = subtitleFilePrefix;
+    after.back() = QChar(after.back().unicode() + 1);
+    statement.bind({subtitleFilePrefix.size() + 1, subtitleFilePrefix, after});
+    while (statement.step())
+        files.append(statement.column(0).toString());
+    return files;
 }
 
 qint64 pendingCount(SqliteConnection& connection) {
@@ -142,34 +187,40 @@ CatchUp takeInPending(SqliteConnection& connection, qint64 cueBudget) {
 }
 
 QList<CaptionHit> search(SqliteConnection& connection, const QString& match, int limit,
-                         const QString& media) {
+                         const QStringList& medias) {
     QList<CaptionHit> hits;
     if (match.isEmpty())
         return hits;
     const QString select = QStringLiteral(
-        "SELECT s.media, s.language, l.start_ms, l.text FROM caption_lines l "
+        "SELECT s.media, s.language, l.start_ms, l.text, s.key FROM caption_lines l "
         "JOIN caption_sets s ON s.id = (l.rowid >> 24) WHERE caption_lines MATCH ? ");
     auto collect = [&](SqliteStatement& statement) {
-        while (statement.step())
+        while (statement.step()) {
+            const QString key = statement.column(4).toString();
             hits.append(CaptionHit{statement.column(0).toString(), statement.column(1).toString(),
-                                   statement.column(2).toLongLong(),
-                                   statement.column(3).toString()});
+                                   statement.column(2).toLongLong(), statement.column(3).toString(),
+                                   key.startsWith(subtitleFilePrefix)
+                                       ? key.mid(subtitleFilePrefix.size())
+                                       : QString()});
+        }
     };
-    if (media.isEmpty()) {
+    if (medias.isEmpty()) {
         auto statement = connection.prepare(select + QStringLiteral("LIMIT ?"));
         statement.bind({match, limit});
         collect(statement);
         return hits;
     }
-    // One media: each of its sets is a rowid range, which the index walks on its own.
+    // Some media: each of their sets is a rowid range, which the index walks on its own.
     auto sets = connection.prepare(QStringLiteral("SELECT id FROM caption_sets WHERE media = ?"));
-    sets.bind({media});
     auto statement =
         connection.prepare(select + QStringLiteral("AND l.rowid BETWEEN ? AND ? LIMIT ?"));
-    while (sets.step() && hits.size() < limit) {
-        const qint64 id = sets.column(0).toLongLong();
-        statement.bind({match, id * setSpan, id * setSpan + setSpan - 1, limit - hits.size()});
-        collect(statement);
+    for (const QString& media : medias) {
+        sets.bind({media});
+        while (sets.step() && hits.size() < limit) {
+            const qint64 id = sets.column(0).toLongLong();
+            statement.bind({match, id * setSpan, id * setSpan + setSpan - 1, limit - hits.size()});
+            collect(statement);
+        }
     }
     return hits;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CaptionCue.h"
+
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -14,6 +16,8 @@ struct CaptionHit {
     QString languageNameEn;
     qint64 startMs = 0;
     QString text;
+    // The subtitle file the line comes from; "" for captions made by the service.
+    QString subtitleFile;
 
     bool operator==(const CaptionHit&) const = default;
 };
@@ -30,6 +34,17 @@ void remove(SqliteConnection& connection, const QString& key);
 // put and remove as the preferences file's mirror.
 std::shared_ptr<PreferencesMirror> mirror();
 
+// A subtitle file kept with an entry: its lines are a set of their own under the file's key,
+// with the media "file:<media file name>" and the language's English name ("" when the file
+// names none).
+QString subtitleFileKey(const QString& subtitlePath);
+QString subtitleFileMedia(const QString& mediaPath);
+void putSubtitleFile(SqliteConnection& connection, const QString& subtitlePath,
+                     const QString& mediaPath, const QString& languageNameEn,
+                     const QList<CaptionCue>& cues);
+// The subtitle files the index holds lines of.
+QStringList indexedSubtitleFiles(SqliteConnection& connection);
+
 struct CatchUp {
     qint64 keysDone = 0;
     qint64 keysLeft = 0;
@@ -39,9 +54,9 @@ CatchUp takeInPending(SqliteConnection& connection, qint64 cueBudget);
 qint64 pendingCount(SqliteConnection& connection);
 
 // Lines matching the FTS5 query `match` (CaptionSearchText::matchQuery), in index order, at most
-// `limit`; only those of `media` when it is not empty.
+// `limit`; only those of `medias` when it is not empty.
 QList<CaptionHit> search(SqliteConnection& connection, const QString& match, int limit,
-                         const QString& media = QString());
+                         const QStringList& medias = {});
 
 // The English names of the languages stored for each media.
 QHash<QString, QStringList> languagesByMedia(SqliteConnection& connection);

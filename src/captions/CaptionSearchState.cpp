@@ -25,8 +25,8 @@ QString timeText(qint64 ms) {
                            : minutesAndSeconds;
 }
 
-QCoro::Task<QList<CaptionHit>> searchMedia(QString typed, QString media) {
-    auto searching = CaptionIndex::instance().search(typed, lineLimit, media);
+QCoro::Task<QList<CaptionHit>> searchMedia(QString typed, QStringList medias) {
+    auto searching = CaptionIndex::instance().search(typed, lineLimit, medias);
     try {
         co_return co_await searching;
     } catch (...) {
@@ -41,13 +41,13 @@ CaptionSearchState::CaptionSearchState(QObject* parent) : QObject(parent) {}
 
 void CaptionSearchState::search(const QString& typed) {
     const quint64 generation = ++_generation;
-    if (typed.trimmed().isEmpty() || _media.isEmpty()) {
+    if (typed.trimmed().isEmpty() || _medias.isEmpty()) {
         _lines.clear();
         _linesQuery.clear();
         emit linesChanged();
         return;
     }
-    QCoro::connect(searchMedia(typed, _media), this, [this, generation](QList<CaptionHit> hits) {
+    QCoro::connect(searchMedia(typed, _medias), this, [this, generation](QList<CaptionHit> hits) {
         if (generation != _generation)
             return;
         std::stable_sort(hits.begin(), hits.end(), [](const CaptionHit& a, const CaptionHit& b) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
@@ -10,8 +11,9 @@
 class CaptionSearchState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    // The media's file hash or YouTube video id.
-    Q_PROPERTY(QString media MEMBER _media NOTIFY mediaChanged)
+    // What the media's lines are indexed under: its file hash or YouTube video id, and its
+    // subtitle files' media.
+    Q_PROPERTY(QStringList medias MEMBER _medias NOTIFY mediasChanged)
     // One map per line: "startMs", "timeText", "language", "text".
     Q_PROPERTY(QVariantList lines READ lines NOTIFY linesChanged)
 
@@ -25,11 +27,11 @@ public:
     Q_INVOKABLE QString highlighted(const QString& lineText, const QString& colour) const;
 
 signals:
-    void mediaChanged();
+    void mediasChanged();
     void linesChanged();
 
 private:
-    QString _media;
+    QStringList _medias;
     // What was typed when the shown lines were found.
     QString _linesQuery;
     quint64 _generation = 0;

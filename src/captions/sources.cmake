@@ -20,6 +20,7 @@ list(APPEND VELO_SOURCES
     captions/CaptionStorage.cpp captions/CaptionStorage.h
     captions/CaptionIndex.cpp captions/CaptionIndex.h
     captions/CaptionIndexTable.cpp captions/CaptionIndexTable.h
+    captions/SubtitleFileIndex.cpp captions/SubtitleFileIndex.h
     captions/CaptionSearchState.cpp captions/CaptionSearchState.h
     captions/CaptionSearchText.cpp captions/CaptionSearchText.h
     captions/CaptionSetKey.cpp captions/CaptionSetKey.h

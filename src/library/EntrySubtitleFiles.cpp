@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QLocale>
 #include <QRegularExpression>
 
@@ -124,6 +125,33 @@ QList<File> list(const QString& mediaPath) {
             (!tag->isEmpty() && mediaFolder.exists(mediaFileName + QLatin1Char('.') + *tag)))
             continue;
         files.append(File{folder.filePath(name), *tag});
+    }
+    return files;
+}
+
+QList<EntryFile> listAll(const QStringList& mediaPaths) {
+    QHash<QString, QString> pathByName;
+    for (const QString& path : mediaPaths) {
+        const QString name = QFileInfo(path).fileName();
+        if (!name.isEmpty())
+            pathByName.insert(name, path);
+    }
+    const QDir folder(subtitlesFolder());
+    QList<EntryFile> files;
+    for (const QString& name : folder.entryList(QDir::Files, QDir::Name)) {
+        QString owner;
+        std::optional<QString> ownerTag;
+        for (auto media = pathByName.constBegin(); media != pathByName.constEnd(); ++media) {
+            if (media.key().size() <= owner.size())
+                continue;
+            if (const std::optional<QString> tag = storedTag(name, media.key())) {
+                owner = media.key();
+                ownerTag = tag;
+            }
+        }
+        if (ownerTag)
+            files.append(
+                EntryFile{pathByName.value(owner), File{folder.filePath(name), *ownerTag}});
     }
     return files;
 }

@@ -38,6 +38,15 @@ QString languageTagIn(const QString& subtitleFileName);
 // The entry's files, sorted by name.
 QList<File> list(const QString& mediaPath);
 
+struct EntryFile {
+    QString mediaPath;
+    File file;
+};
+// The files of all the given entries, each with the entry it belongs to, from one listing of the
+// folder. A name two entries could claim ("film.mkv.en.srt" for "film.mkv" and "film.mkv.en")
+// goes to the longer entry name.
+QList<EntryFile> listAll(const QStringList& mediaPaths);
+
 // Copies `source` (a subtitle file by its extension) in for the entry, under the entry's name
 // with `languageTag` (ignored unless it is a language tag), or under a free numbered variant of
 // it ("film.mkv.en (2).srt"); never over another file. A file of the entry with the same content

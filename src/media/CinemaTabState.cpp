@@ -4,6 +4,7 @@
 #include "AppError.h"
 #include "Background.h"
 #include "CaptionIndex.h"
+#include "CaptionIndexTable.h"
 #include "CaptionSearchText.h"
 #include "CaptionSetKey.h"
 #include "EngineRelease.h"
@@ -11,18 +12,32 @@
 #include "PlayerLaunch.h"
 #include "ServiceAddress.h"
 #include "SnackBarHelper.h"
+#include "SubtitleFileIndex.h"
 #include "Timing.h"
 #include "VideoBloc.h"
 #include "VideoHistoryDatabaseHelper.h"
 
 #include <QDateTime>
 #include <QPointer>
+#include <algorithm>
 #include <qcoro/qcorofuture.h>
 
 namespace {
 
 QString text(const HistoryRecord& entry, const char* key) {
     return entry.value(QLatin1String(key)).toString();
+}
+
+// What an entry's lines are indexed under: the file hash and the video id its captions are stored
+// under, and its subtitle files' media.
+QStringList indexedMediaOf(const HistoryRecord& entry) {
+    QStringList medias;
+    for (const char* column : {"file_hash", "videoId"})
+        if (const QString media = text(entry, column); !media.isEmpty())
+            medias.append(media);
+    if (const QString path = text(entry, "path"); !path.isEmpty())
+        medias.append(CaptionIndexTable::subtitleFileMedia(path));
+    return medias;
 }
 
 // Enough lines to scroll through; the index finds them in a few milliseconds.
@@ -71,6 +86,11 @@ CinemaTabState::CinemaTabState(QObject* parent)
         if (!CaptionIndex::instance().indexing())
             loadCaptionLanguages();
     });
+    connect(&SubtitleFileIndex::instance(), &SubtitleFileIndex::changed, this, [this] {
+        loadCaptionLanguages();
+        if (!_searchQuery.isEmpty())
+            applyQuery();
+    });
     bloc.add(LoadVideos{});
 }
 
@@ -102,6 +122,7 @@ void CinemaTabState::onVideoStateChanged() {
     _continueWatching.setRows(_library.mid(0, 1));
     _search.reset();
     emit libraryChanged();
+    showCaptionChips();
     // A player closing stores its captions before the library is loaded again.
     loadCaptionLanguages();
     // A new library under an active query gets the query again, so a deleted entry never stays
@@ -139,8 +160,9 @@ void CinemaTabState::loadCaptionLanguages() {
 QStringList CinemaTabState::chipsFor(const QStringList& languageNames) {
     QStringList codes;
     for (const QString& name : languageNames) {
-        const QString code = CaptionSetKey::languageCode(name);
-        if (!codes.contains(code))
+        // A subtitle file that names no language has no chip.
+        const QString code = name.isEmpty() ? QString() : CaptionSetKey::languageCode(name);
+        if (!code.isEmpty() && !codes.contains(code))
             codes.append(code);
     }
     if (codes.size() <= chipsShown)
@@ -149,17 +171,26 @@ QStringList CinemaTabState::chipsFor(const QStringList& languageNames) {
 }
 
 void CinemaTabState::applyCaptionLanguages(const QHash<QString, QStringList>& languages) {
-    QVariantMap chips;
-    for (auto it = languages.constBegin(); it != languages.constEnd(); ++it)
-        chips.insert(it.key(), chipsFor(it.value()));
     const bool filterChanges = _captionsOnly && languages != _captionLanguages;
     _captionLanguages = languages;
+    showCaptionChips();
+    if (filterChanges)
+        applyQuery();
+}
+
+void CinemaTabState::showCaptionChips() {
+    QVariantMap chips;
+    for (const HistoryRecord& entry : std::as_const(_library)) {
+        QStringList languages;
+        for (const QString& media : indexedMediaOf(entry))
+            languages += _captionLanguages.value(media);
+        if (!languages.isEmpty())
+            chips.insert(text(entry, "path"), chipsFor(languages));
+    }
     if (chips != _captionChips) {
         _captionChips = chips;
         emit captionChipsChanged();
     }
-    if (filterChanges)
-        applyQuery();
 }
 
 void CinemaTabState::setCaptionsOnly(bool only) {
@@ -175,8 +206,9 @@ QList<HistoryRecord> CinemaTabState::filtered(const QList<HistoryRecord>& entrie
         return entries;
     QList<HistoryRecord> kept;
     for (const HistoryRecord& entry : entries) {
-        if (_captionLanguages.contains(text(entry, "file_hash")) ||
-            _captionLanguages.contains(text(entry, "videoId")))
+        const QStringList medias = indexedMediaOf(entry);
+        if (std::any_of(medias.cbegin(), medias.cend(),
+                        [this](const QString& media) { return _captionLanguages.contains(media); }))
             kept.append(entry);
     }
     return kept;
@@ -185,15 +217,10 @@ QList<HistoryRecord> CinemaTabState::filtered(const QList<HistoryRecord>& entrie
 void CinemaTabState::applySaidLines(quint64 generation, const QList<CaptionHit>& hits) {
     if (generation != _searchGeneration)
         return;
-    // Captions are kept under the file's hash, or the video id of a YouTube download.
     QHash<QString, HistoryRecord> byMedia;
-    for (const HistoryRecord& entry : _library) {
-        for (const char* column : {"file_hash", "videoId"}) {
-            const QString media = text(entry, column);
-            if (!media.isEmpty())
-                byMedia.insert(media, entry);
-        }
-    }
+    for (const HistoryRecord& entry : _library)
+        for (const QString& media : indexedMediaOf(entry))
+            byMedia.insert(media, entry);
     QList<SaidLine> lines;
     for (const CaptionHit& hit : hits) {
         const auto found = byMedia.constFind(hit.media);
@@ -212,7 +239,9 @@ void CinemaTabState::playSaidLine(int row) {
     if (row < 0 || row >= _said.lines().size())
         return;
     const SaidLine& line = _said.lines().at(row);
-    _playVideo(line.entry, std::max<qint64>(0, line.hit.startMs - 1000), line.hit.languageNameEn);
+    const bool fromFile = !line.hit.subtitleFile.isEmpty();
+    _playVideo(line.entry, std::max<qint64>(0, line.hit.startMs - 1000),
+               fromFile ? QString() : line.hit.languageNameEn, line.hit.subtitleFile);
 }
 
 QCoro::Task<void> CinemaTabState::searchInBackground(quint64 generation) {
@@ -254,7 +283,7 @@ void CinemaTabState::playContinueWatching() {
 
 QCoro::Task<void> CinemaTabState::_playVideo(HistoryRecord entry,
                                              std::optional<qint64> startPosition,
-                                             QString captionLanguage) {
+                                             QString captionLanguage, QString subtitleFile) {
     try {
         const QString path = text(entry, "path");
         QString contentUrl = text(entry, "content_url");
@@ -298,7 +327,7 @@ QCoro::Task<void> CinemaTabState::_playVideo(HistoryRecord entry,
             text(entry, "title"), path, contentUrl,
             contentId.isValid() ? std::optional(contentId.toString()) : std::nullopt,
             startPosition.value_or(entry.value(QStringLiteral("watch_time")).toLongLong() * 1000),
-            captionLanguage);
+            captionLanguage, subtitleFile);
     } catch (...) {
         // The player is not opened when the content id cannot be looked up.
         Log::line(QStringLiteral("Error opening video: ") + describeCurrentError());

@@ -27,7 +27,7 @@ class CinemaTabState : public QObject {
     Q_PROPERTY(bool scrollbarVisible READ scrollbarVisible NOTIFY scrollbarVisibleChanged)
     // The caption lines of the library that match the search query ("Said in your videos").
     Q_PROPERTY(SaidLineListModel* saidLines READ saidLines CONSTANT)
-    // For each media (file hash or video id) with stored captions, the chips of its languages:
+    // For each entry path with stored captions or subtitle files, the chips of their languages:
     // at most three short codes, then "+N" for the others.
     Q_PROPERTY(QVariantMap captionChips READ captionChips NOTIFY captionChipsChanged)
     // Whether only the entries with stored captions are listed.
@@ -93,9 +93,12 @@ private:
     // `entries` without those that have no stored captions while captionsOnly is set.
     QList<HistoryRecord> filtered(const QList<HistoryRecord>& entries) const;
     void applySaidLines(quint64 generation, const QList<CaptionHit>& hits);
-    // At the entry's watch time unless `startPosition` (milliseconds) is given.
+    // Shows chips for the entries of the library as it is now.
+    void showCaptionChips();
+    // At the entry's watch time unless `startPosition` (milliseconds) is given; with the stored
+    // captions of `captionLanguage` or the kept `subtitleFile` shown when one is given.
     QCoro::Task<void> _playVideo(HistoryRecord entry, std::optional<qint64> startPosition = {},
-                                 QString captionLanguage = {});
+                                 QString captionLanguage = {}, QString subtitleFile = {});
 
     // Read once: every row asks for it.
     const QString _contentBaseUrl;

@@ -10,8 +10,9 @@ namespace PlayerLaunch {
 
 void push(const QString& title, const QString& path, const QString& contentUrl,
           const std::optional<QString>& contentId, qint64 startPosition,
-          const QString& captionLanguage) {
-    const PlayRequest request{title, path, contentUrl, contentId, startPosition, captionLanguage};
+          const QString& captionLanguage, const QString& subtitleFile) {
+    const PlayRequest request{title,           path,        contentUrl, contentId, startPosition,
+                              captionLanguage, subtitleFile};
     NavigationManager::instance().pushScreen(QmlModule::playerScreenUrl(),
                                              request.screenProperties());
 }

@@ -7,9 +7,10 @@
 namespace PlayerLaunch {
 
 // `contentId` is absent when none is known; `startPosition` in milliseconds; the stored captions
-// of `captionLanguage` (an English name) show from the start unless it is "".
+// of `captionLanguage` (an English name), or the entry's `subtitleFile`, show from the start
+// unless it is "".
 void push(const QString& title, const QString& path, const QString& contentUrl,
           const std::optional<QString>& contentId, qint64 startPosition,
-          const QString& captionLanguage = QString());
+          const QString& captionLanguage = QString(), const QString& subtitleFile = QString());
 
 } // namespace PlayerLaunch

@@ -22,6 +22,8 @@ struct PlayRequest {
     Q_PROPERTY(qint64 startPosition MEMBER startPosition)
     // The English name of a language whose stored captions show from the start; "" for none.
     Q_PROPERTY(QString captionLanguage MEMBER captionLanguage)
+    // A subtitle file kept with the entry that shows from the start; "" for none.
+    Q_PROPERTY(QString subtitleFile MEMBER subtitleFile)
 
 public:
     QString title;
@@ -30,6 +32,7 @@ public:
     std::optional<QString> contentId;
     qint64 startPosition = 0;
     QString captionLanguage = {};
+    QString subtitleFile = {};
 
     QVariant contentIdValue() const;
     // The player screen's initial properties for this request.

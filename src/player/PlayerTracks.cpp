@@ -6,6 +6,7 @@
 #include "Log.h"
 #include "PreferencesStore.h"
 #include "SnackBarHelper.h"
+#include "SubtitleFileIndex.h"
 #include "SubtitleFileReader.h"
 #include "SubtitleTrackExtraction.h"
 #include "Timing.h"
@@ -63,9 +64,10 @@ bool PlayerTracks::isSourceCode(const QString& code) {
     return code.startsWith(trackPrefix) || code.startsWith(filePrefix);
 }
 
-void PlayerTracks::start(const QString& mediaPath, const QString& contentUrl) {
+void PlayerTracks::start(const QString& mediaPath, const QString& contentUrl,
+                         const QString& shownFile) {
     _mediaPath = mediaPath;
-    listFiles(QString());
+    listFiles(shownFile.isEmpty() ? QString() : fileCode(shownFile));
     if (YouTubeContentUrl::isYouTubeUrl(contentUrl)) {
         QString videoId;
         try {
@@ -468,6 +470,7 @@ void PlayerTracks::openSubtitleFile(const QUrl& file) {
         // A file read before under the same name may have been replaced.
         _cues.remove(fileCode(*added.value));
         listFiles(fileCode(*added.value));
+        SubtitleFileIndex::instance().sync();
     });
 }
 

@@ -49,8 +49,10 @@ public:
     explicit PlayerTracks(QObject* parent = nullptr);
     ~PlayerTracks() override;
 
-    // Lists the entry's subtitle files and looks up the identity its choices are kept under.
-    void start(const QString& mediaPath, const QString& contentUrl);
+    // Lists the entry's subtitle files and looks up the identity its choices are kept under;
+    // `shownFile`, one of those files, is shown as if the user had picked it.
+    void start(const QString& mediaPath, const QString& contentUrl,
+               const QString& shownFile = QString());
     void setController(VideoPlaybackComponent* controller);
     // The media's hash became known.
     void setIdentity(const QString& identity);

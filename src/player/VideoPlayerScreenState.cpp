@@ -2,6 +2,7 @@
 
 #include "AppError.h"
 #include "Attempt.h"
+#include "CaptionIndexTable.h"
 #include "DirectoryHelper.h"
 #include "FileHasher.h"
 #include "Log.h"
@@ -100,7 +101,7 @@ void VideoPlayerScreenState::start() {
         },
         Qt::QueuedConnection);
     Log::line(QStringLiteral("init called"));
-    _tracks->start(_request.path, _request.contentUrl);
+    _tracks->start(_request.path, _request.contentUrl, _request.subtitleFile);
     _videoBloc = &VideoBloc::instance();
     _startHideTimer();
     _mediaSession = std::make_unique<MediaSession>(*this);
@@ -324,6 +325,14 @@ void VideoPlayerScreenState::_startHideTimer() {
 
 void VideoPlayerScreenState::_cancelHideTimer() {
     _chrome.cancelHideTimer();
+}
+
+QStringList VideoPlayerScreenState::searchableMedias() const {
+    QStringList medias;
+    if (const QString identity = _captionJob->mediaIdentifier(); !identity.isEmpty())
+        medias.append(identity);
+    medias.append(CaptionIndexTable::subtitleFileMedia(_request.path));
+    return medias;
 }
 
 void VideoPlayerScreenState::onPlayPressed() {

@@ -75,6 +75,10 @@ public:
     // The screen is removed: releases everything in order and saves the watch time. Runs once.
     Q_INVOKABLE void leave();
 
+    // What the open media's lines are indexed under, for "Search in this video": its file hash
+    // or YouTube id once known, and its subtitle files' media.
+    Q_INVOKABLE QStringList searchableMedias() const;
+
     Q_INVOKABLE void onPlayPressed();
     Q_INVOKABLE void _showControls();
     Q_INVOKABLE void _hideControls();

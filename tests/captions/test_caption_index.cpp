@@ -2,7 +2,9 @@
 #include "CaptionIndex.h"
 #include "CaptionSearchText.h"
 #include "CaptionSetKey.h"
+#include "EntrySubtitleFiles.h"
 #include "PreferencesStore.h"
+#include "SubtitleFileIndex.h"
 #include "VideoHistoryDatabaseHelper.h"
 #include "support/TaskRunner.h"
 #include "support/TempHome.h"
@@ -48,7 +50,8 @@ void storeFixture() {
 }
 
 QList<CaptionHit> search(const QString& typed, const QString& media = QString()) {
-    auto searching = CaptionIndex::instance().search(typed, 50, media);
+    auto searching = CaptionIndex::instance().search(
+        typed, 50, media.isEmpty() ? QStringList{} : QStringList{media});
     return awaitTask([](QFuture<QList<CaptionHit>> future) -> QCoro::Task<QList<CaptionHit>> {
         co_return co_await future;
     }(searching));
@@ -128,7 +131,7 @@ private slots:
     void aHitCarriesItsMediaLanguageAndTime() {
         storeFixture();
         const QList<CaptionHit> hits = search("欢迎");
-        QCOMPARE(hits, (QList<CaptionHit>{{chineseClip, "Chinese", 15000, "北京欢迎你"}}));
+        QCOMPARE(hits, (QList<CaptionHit>{{chineseClip, "Chinese", 15000, "北京欢迎你", ""}}));
         QCOMPARE(CaptionSetKey::languageCode("Chinese"), QStringLiteral("zh"));
         QCOMPARE(texts(search("elan", frenchFilm)), QStringList{"L'élan vital est là"});
     }
@@ -200,6 +203,53 @@ private slots:
         awaitTask(database.deleteVideo(path));
         QCOMPARE(texts(search("wor")), QStringList{});
         QCOMPARE(texts(search("elan")), QStringList{"L'élan vital est là"});
+        awaitTask(database.closeConnection());
+    }
+
+    void subtitleFilesOfTheLibraryFollowTheFolder() {
+        const QString film = _home->appFolder() + "/film.mp4";
+        VideoHistoryDatabaseHelper& database = VideoHistoryDatabaseHelper::instance();
+        awaitTask(database.insertVideo({{"title", "Film"}, {"path", film}, {"isVideo", 1}}));
+        const auto source = [this](const QString& name, const QByteArray& content) {
+            const QString path = _home->path() + "/" + name;
+            QFile file(path);
+            file.open(QIODevice::WriteOnly);
+            file.write(content);
+            return path;
+        };
+        const QString french = EntrySubtitleFiles::add(
+            film, source("a.srt", "1\n00:00:01,000 --> 00:00:02,000\nBonjour à tous\n"), "fr");
+        const QString untagged = EntrySubtitleFiles::add(
+            film, source("b.vtt", "WEBVTT\n\n00:00:03.000 --> 00:00:04.000\nBonjour encore\n"), "");
+        // Not a subtitle file inside, and a file of no entry: neither is indexed.
+        EntrySubtitleFiles::add(film, source("c.srt", "nothing timed here"), "de");
+        EntrySubtitleFiles::add(_home->appFolder() + "/other.mp4",
+                                source("d.srt", "1\n00:00:01,000 --> 00:00:02,000\nBonjour\n"), "");
+
+        QSignalSpy changes(&SubtitleFileIndex::instance(), &SubtitleFileIndex::changed);
+        SubtitleFileIndex::instance().sync();
+        QTRY_COMPARE(changes.size(), 1);
+        const QList<CaptionHit> hits = search("bonjour", "file:film.mp4");
+        QCOMPARE(hits.size(), 2);
+        QCOMPARE(hits.first(),
+                 (CaptionHit{"file:film.mp4", "French", 1000, "Bonjour à tous", french}));
+        QCOMPARE(hits.last(), (CaptionHit{"file:film.mp4", "", 3000, "Bonjour encore", untagged}));
+        QCOMPARE(search("bonjour").size(), 2);
+        QCOMPARE(search("bonjour", englishFilm), QList<CaptionHit>{});
+
+        // Nothing changed: a sync writes nothing.
+        SubtitleFileIndex::instance().sync();
+        QTest::qWait(200);
+        QCOMPARE(changes.size(), 1);
+
+        QVERIFY(QFile::remove(untagged));
+        SubtitleFileIndex::instance().sync();
+        QTRY_COMPARE(changes.size(), 2);
+        QCOMPARE(texts(search("bonjour")), QStringList{"Bonjour à tous"});
+        QCOMPARE(EntrySubtitleFiles::removeAll(film), 2);
+        SubtitleFileIndex::instance().sync();
+        QTRY_COMPARE(changes.size(), 3);
+        QCOMPARE(search("bonjour"), QList<CaptionHit>{});
         awaitTask(database.closeConnection());
     }
 

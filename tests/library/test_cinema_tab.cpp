@@ -1,11 +1,13 @@
 #include "CaptionIndex.h"
 #include "CinemaTabState.h"
+#include "EntrySubtitleFiles.h"
 #include "MyHttpOverrides.h"
 #include "NavigationManager.h"
 #include "PlayRequest.h"
 #include "PreferencesStore.h"
 #include "QmlModule.h"
 #include "SnackBarHelper.h"
+#include "SubtitleFileIndex.h"
 #include "Timing.h"
 #include "VideoBloc.h"
 #include "VideoHistoryDatabaseHelper.h"
@@ -438,6 +440,55 @@ private slots:
         QTest::keyClick(_window, Qt::Key_Return);
         QTRY_COMPARE(pushes.size(), 2);
         QCOMPARE(PlayRequest::fromScreenProperties(pushes.last().at(1).toMap()), atTheMoment);
+    }
+
+    void subtitleFilesAreSearchedAndShowFromTheirLine() {
+        CaptionIndex::instance().start();
+        const QString lecture = QString(64, QLatin1Char('f'));
+        addRows({entry("Lecture", "/m/lecture.mp4", {{"file_hash", lecture}}),
+                 entry("Holiday in Paris", "/m/paris.mp4")});
+        PreferencesStore::instance().setString(
+            lecture + "_English",
+            R"([{"start_time":"00:00:01,000","end_time":"00:00:02,000","text":"Hello"}])");
+        QVERIFY(PreferencesStore::instance().flush());
+        const QString source = _home->path() + "/paris.fr.srt";
+        QFile file(source);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("1\n00:00:42,000 --> 00:00:44,000\nDes vacances au soleil\n");
+        file.close();
+        const QString kept = EntrySubtitleFiles::add("/m/paris.mp4", source, "fr");
+        QVERIFY(openTab());
+        QTRY_COMPARE(rowTitles().size(), 2);
+        SubtitleFileIndex::instance().sync();
+
+        // Service captions and subtitle files alike give chips and pass the filter.
+        const auto codes = [this](int row) {
+            const QVariant value = rowPart(row, "rowCaptionChips")->property("codes");
+            return value.value<QJSValue>().toVariant().toStringList() + value.toStringList();
+        };
+        QTRY_COMPARE(codes(0), QStringList{"fr"});
+        QTRY_COMPARE(codes(1), QStringList{"en"});
+        click(item("captionsOnlyFilter"));
+        QTRY_COMPARE(rowTitles().size(), 2);
+        click(item("captionsOnlyFilter"));
+
+        QTRY_VERIFY(item("searchField"));
+        item("searchField")->forceActiveFocus();
+        type("vacanc");
+        QTRY_VERIFY(item("saidLine"));
+        QCOMPARE(item("saidLineSource")->property("text").toString(),
+                 QStringLiteral("Holiday in Paris  ·  00:42  ·  fr"));
+        QSignalSpy pushes(&NavigationManager::instance(), &NavigationManager::pushRequested);
+        click(item("saidLineArea"));
+        QTRY_COMPARE(pushes.size(), 1);
+        QCOMPARE(PlayRequest::fromScreenProperties(pushes.first().at(1).toMap()),
+                 (PlayRequest{.title = "Holiday in Paris",
+                              .path = "/m/paris.mp4",
+                              .contentUrl = "local/m/paris.mp4",
+                              .contentId = std::nullopt,
+                              .startPosition = 41000,
+                              .captionLanguage = "",
+                              .subtitleFile = kept}));
     }
 
     void captionChipsAndTheCaptionsFilter() {

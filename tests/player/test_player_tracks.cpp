@@ -309,6 +309,13 @@ private slots:
         reopen(clip);
         QTRY_VERIFY_WITH_TIMEOUT(tracks()->choices().subtitle.has_value(), slow);
         QTRY_COMPARE_WITH_TIMEOUT(tracks()->primaryCode(), QString(), slow);
+
+        // Opened from one of its lines found by a search, the file shows over the kept "Off".
+        QVERIFY(_host.leave());
+        QVERIFY(
+            _host.openPlaying(clip, [&](PlayRequest& request) { request.subtitleFile = stored; }));
+        QTRY_COMPARE_WITH_TIMEOUT(tracks()->primaryCode(), "file:" + stored, slow);
+        QTRY_VERIFY_WITH_TIMEOUT(!tracks()->primaryCues().isEmpty(), slow);
     }
 
     void aSecondLineShowsAboveTheFirst() {

@@ -35,8 +35,8 @@ FocusScope {
     }
 
     // The chips of an entry's stored caption languages.
-    function chipsOf(fileHash, videoId) {
-        return cinemaState.captionChips[fileHash ?? ""] ?? cinemaState.captionChips[videoId ?? ""] ?? []
+    function chipsOf(path) {
+        return cinemaState.captionChips[path ?? ""] ?? []
     }
 
     function focusSearch() {
@@ -127,9 +127,7 @@ FocusScope {
         }
 
         delegate: VideoHistoryRow {
-            required property var file_hash
-            required property var videoId
-            captionChips: tab.chipsOf(file_hash, videoId)
+            captionChips: tab.chipsOf(path)
             current: index === tab.currentResult
             width: ListView.view.width
             availableWidth: ListView.view.width
@@ -214,9 +212,8 @@ FocusScope {
                 model: cinemaState.continueWatching
 
                 ContinueWatchingCard {
-                    required property var file_hash
-                    required property var videoId
-                    captionChips: tab.chipsOf(file_hash, videoId)
+                    required property var path
+                    captionChips: tab.chipsOf(path)
                     objectName: "continueWatching"
                     width: wideLayout ? parent.width / 2 : parent.width
                     watchedText: cinemaState.formatDuration(watch_time ?? 0)

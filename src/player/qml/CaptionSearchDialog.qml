@@ -17,9 +17,9 @@ Dialog {
     property int currentLine: -1
     readonly property Item _window: T.Overlay.overlay
 
-    // `media`: the file hash or YouTube id the captions are stored under.
-    function show(media) {
-        searchState.media = media
+    // `medias`: what the captions and subtitle files are indexed under.
+    function show(medias) {
+        searchState.medias = medias
         searchState.search(bar.text)
         open()
         bar.field.forceActiveFocus()

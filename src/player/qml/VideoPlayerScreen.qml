@@ -352,7 +352,7 @@ Item {
         tracks: screen.tracks
         onChosen: language => screenState.subtitleChosen(language)
         onOpenFileRequested: subtitleFilePicker.open()
-        onSearchInVideoRequested: captionSearchDialog.show(screenState.captionJob.mediaIdentifier())
+        onSearchInVideoRequested: captionSearchDialog.show(screenState.searchableMedias())
     }
 
     CaptionSearchDialog {
