@@ -4,7 +4,8 @@
 // progress), the index's size beside the caption text's, searches per keystroke on a reading
 // connection of their own (target: median under 20 ms, 99th percentile under 50 ms) against a
 // plain LIKE '%word%' scan of the same lines, and indexing one stored set of 2,000 cues (target
-// under 20 ms). Timed program, run by hand:
+// under 20 ms): new, completed after a partial poll, and wholly replaced. Timed program, run by
+// hand:
 //
 //   bench_caption_index [sets]   (750 sets unless given; the file goes to /tmp/velo-bench)
 #include "CaptionIndexTable.h"
@@ -17,6 +18,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <cstdio>
@@ -217,21 +220,50 @@ int main(int argc, char** argv) {
                 percentile(likeTimes, 0.5), percentile(likeTimes, 0.99),
                 percentile(likeTimes, 1.0));
 
-    // Storing one set again: its lines replace the old ones in one transaction.
-    QList<double> storeTimes;
-    for (int round = 0; round < 20; ++round) {
-        const Language& language = languages.at(round % languages.size());
-        const QString key = QStringLiteral("%1").arg(round % sets, 64, 16, QLatin1Char('0')) +
-                            QLatin1Char('_') + language.name;
-        qint64 ignored = 0;
-        const QString json = setJson(language, random, ignored);
-        QElapsedTimer one;
-        one.start();
-        file.put(key, json);
-        storeTimes.append(double(one.nsecsElapsed()) / 1e6);
-    }
-    std::printf("storing a set of %d cues with its index lines: median %.1f ms, max %.1f ms "
-                "(target under 20 ms)\n",
-                cuesPerSet, percentile(storeTimes, 0.5), percentile(storeTimes, 1.0));
+    // Storing one set with its index lines, in one transaction, three ways: a language stored for
+    // the first time; the complete set after a poll stored 90 % of it (the cues made so far come
+    // back unchanged); and a set replaced by one of wholly different text.
+    const auto median = [&](const auto& before, const auto& timed) {
+        QList<double> times;
+        for (int round = 0; round < 21; ++round) {
+            const Language& language = languages.at(round % languages.size());
+            const QString media = QStringLiteral("%1").arg(round % sets, 64, 16, QLatin1Char('0'));
+            qint64 ignored = 0;
+            const QString json = setJson(language, random, ignored);
+            before(media, language, json);
+            QElapsedTimer one;
+            one.start();
+            timed(media, language, json);
+            times.append(double(one.nsecsElapsed()) / 1e6);
+        }
+        return std::pair{percentile(times, 0.5), percentile(times, 1.0)};
+    };
+    const auto nothing = [](const QString&, const Language&, const QString&) {};
+    int fresh = 0;
+    const auto [newMedian, newMax] =
+        median(nothing, [&](const QString& media, const Language& language, const QString& json) {
+            file.put(media + QStringLiteral("_New ") + language.name + QString::number(++fresh),
+                     json);
+        });
+    const auto [grownMedian, grownMax] = median(
+        [&](const QString& media, const Language& language, const QString& json) {
+            QJsonArray partial = QJsonDocument::fromJson(json.toUtf8()).array();
+            while (partial.size() > cuesPerSet * 9 / 10)
+                partial.removeLast();
+            file.put(media + QLatin1Char('_') + language.name,
+                     QString::fromUtf8(QJsonDocument(partial).toJson(QJsonDocument::Compact)));
+        },
+        [&](const QString& media, const Language& language, const QString& json) {
+            file.put(media + QLatin1Char('_') + language.name, json);
+        });
+    const auto [replacedMedian, replacedMax] =
+        median(nothing, [&](const QString& media, const Language& language, const QString& json) {
+            file.put(media + QLatin1Char('_') + language.name, json);
+        });
+    std::printf("storing a set of %d cues with its index lines (target under 20 ms):\n"
+                "  a new set:                  median %.1f ms, max %.1f ms\n"
+                "  completing a 90 %% set:      median %.1f ms, max %.1f ms\n"
+                "  replaced by different text: median %.1f ms, max %.1f ms\n",
+                cuesPerSet, newMedian, newMax, grownMedian, grownMax, replacedMedian, replacedMax);
     return 0;
 }

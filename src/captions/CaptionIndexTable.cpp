@@ -12,6 +12,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -49,12 +51,17 @@ QList<Line> linesOf(const QVariant& value) {
     return lines;
 }
 
-void dropSet(SqliteConnection& connection, const QString& key) {
+std::optional<qint64> setId(SqliteConnection& connection, const QString& key) {
     auto finding = connection.prepare(QStringLiteral("SELECT id FROM caption_sets WHERE key = ?"));
     finding.bind({key});
-    if (!finding.step())
+    return finding.step() ? std::optional(finding.column(0).toLongLong()) : std::nullopt;
+}
+
+void dropSet(SqliteConnection& connection, const QString& key) {
+    const std::optional<qint64> found = setId(connection, key);
+    if (!found)
         return;
-    const qint64 id = finding.column(0).toLongLong();
+    const qint64 id = *found;
     auto lines =
         connection.prepare(QStringLiteral("DELETE FROM caption_lines WHERE rowid BETWEEN ? AND ?"));
     lines.bind({id * setSpan, id * setSpan + setSpan - 1});
@@ -64,19 +71,58 @@ void dropSet(SqliteConnection& connection, const QString& key) {
     set.run();
 }
 
-void insertSet(SqliteConnection& connection, const QString& key, const QString& media,
-               const QString& languageNameEn, const QList<Line>& lines) {
-    auto set = connection.prepare(QStringLiteral(
-        "INSERT INTO caption_sets (key, media, language, cues) VALUES (?, ?, ?, ?)"));
-    set.bind({key, media, languageNameEn, lines.size()});
-    set.run();
-    const qint64 first = connection.lastInsertRowId() * setSpan;
-    auto insert = connection.prepare(QStringLiteral(
+// The set under `key` now has `lines`. A set stored again keeps its id and only the lines that
+// differ are written: captions polled while they are made come back with the earlier cues
+// unchanged, and writing an FTS5 row costs as much as the rest of the store.
+void storeSet(SqliteConnection& connection, const QString& key, const QString& media,
+              const QString& languageNameEn, const QList<Line>& lines) {
+    if (lines.isEmpty()) {
+        dropSet(connection, key);
+        return;
+    }
+    QList<Line> old;
+    std::optional<qint64> id = setId(connection, key);
+    const bool existed = id.has_value();
+    if (existed) {
+        auto reading = connection.prepare(QStringLiteral(
+            "SELECT start_ms, text FROM caption_lines WHERE rowid BETWEEN ? AND ? ORDER BY rowid"));
+        reading.bind({*id * setSpan, *id * setSpan + setSpan - 1});
+        while (reading.step())
+            old.append(Line{reading.column(0).toLongLong(), reading.column(1).toString()});
+    } else {
+        auto set = connection.prepare(QStringLiteral(
+            "INSERT INTO caption_sets (key, media, language, cues) VALUES (?, ?, ?, ?)"));
+        set.bind({key, media, languageNameEn, lines.size()});
+        set.run();
+        id = connection.lastInsertRowId();
+    }
+    const qint64 first = *id * setSpan;
+    auto dropping = connection.prepare(QStringLiteral("DELETE FROM caption_lines WHERE rowid = ?"));
+    auto inserting = connection.prepare(QStringLiteral(
         "INSERT INTO caption_lines (rowid, search, text, start_ms) VALUES (?, ?, ?, ?)"));
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        insert.bind({first + i, CaptionSearchText::forIndex(lines.at(i).text), lines.at(i).text,
-                     lines.at(i).startMs});
-        insert.run();
+    for (qsizetype i = 0; i < std::max(lines.size(), old.size()); ++i) {
+        const bool kept = i < lines.size() && i < old.size() &&
+                          lines.at(i).startMs == old.at(i).startMs &&
+                          lines.at(i).text == old.at(i).text;
+        if (kept)
+            continue;
+        if (i < old.size()) {
+            dropping.bind({first + i});
+            dropping.run();
+        }
+        if (i < lines.size()) {
+            inserting.bind({first + i, CaptionSearchText::forIndex(lines.at(i).text),
+                            lines.at(i).text, lines.at(i).startMs});
+            inserting.run();
+        }
+    }
+    // Last, so that a failure here finds the lines already written and rolls them back.
+    if (existed) {
+        auto counting =
+            connection.prepare(QStringLiteral("UPDATE caption_sets SET media = ?, language = ?, "
+                                              "cues = ? WHERE id = ?"));
+        counting.bind({media, languageNameEn, lines.size(), *id});
+        counting.run();
     }
 }
 
@@ -99,13 +145,12 @@ std::shared_ptr<PreferencesMirror> mirror() {
 }
 
 void put(SqliteConnection& connection, const QString& key, const QVariant& value) {
-    dropSet(connection, key);
     const std::optional<CaptionSetKey> setKey = CaptionSetKey::parse(key);
-    if (!setKey)
+    if (!setKey) {
+        dropSet(connection, key);
         return;
-    const QList<Line> lines = linesOf(value);
-    if (!lines.isEmpty())
-        insertSet(connection, key, setKey->media, setKey->languageNameEn, lines);
+    }
+    storeSet(connection, key, setKey->media, setKey->languageNameEn, linesOf(value));
 }
 
 void remove(SqliteConnection& connection, const QString& key) {
@@ -123,8 +168,6 @@ QString subtitleFileMedia(const QString& mediaPath) {
 void putSubtitleFile(SqliteConnection& connection, const QString& subtitlePath,
                      const QString& mediaPath, const QString& languageNameEn,
                      const QList<CaptionCue>& cues) {
-    const QString key = subtitleFileKey(subtitlePath);
-    dropSet(connection, key);
     QList<Line> lines;
     for (const CaptionCue& cue : cues) {
         if (cue.startMs < 0 || cue.text.trimmed().isEmpty())
@@ -133,8 +176,8 @@ void putSubtitleFile(SqliteConnection& connection, const QString& subtitlePath,
         if (lines.size() == setSpan)
             break;
     }
-    if (!lines.isEmpty())
-        insertSet(connection, key, subtitleFileMedia(mediaPath), languageNameEn, lines);
+    storeSet(connection, subtitleFileKey(subtitlePath), subtitleFileMedia(mediaPath),
+             languageNameEn, lines);
 }
 
 QStringList indexedSubtitleFiles(SqliteConnection& connection) {

@@ -164,6 +164,18 @@ private slots:
 
     void replacingASetReplacesItsLines() {
         storeFixture();
+        // As polls bring it: the earlier cues again, one of them corrected, and one more.
+        store().setString(englishFilm + "_English",
+                          cuesJson({"The Élan of the morning", "Hello there", "Worldwide news",
+                                    "Evening falls"}));
+        QVERIFY(store().flush());
+        QCOMPARE(texts(search("wor")), QStringList{"Worldwide news"});
+        QCOMPARE(texts(search("there")), QStringList{"Hello there"});
+        QCOMPARE(texts(search("evening")), QStringList{"Evening falls"});
+        QCOMPARE(search("evening").first().startMs, 35000);
+        QCOMPARE(texts(search("elan")),
+                 (QStringList{"L'élan vital est là", "The Élan of the morning"}));
+
         store().setString(englishFilm + "_English", cuesJson({"Goodbye moon"}));
         QVERIFY(store().flush());
         QCOMPARE(texts(search("hello")), QStringList{});
@@ -178,8 +190,8 @@ private slots:
         const QString before = store().getString(key).value_or(QString());
         {
             RawFile raw(store().filePath());
-            // Refuses the new set after its old lines were dropped and its entry written.
-            QVERIFY(raw.execute("CREATE TRIGGER refuse BEFORE INSERT ON caption_sets "
+            // Refuses the set's new count after its lines were replaced and its entry written.
+            QVERIFY(raw.execute("CREATE TRIGGER refuse BEFORE UPDATE ON caption_sets "
                                 "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
         }
         store().setString(key, cuesJson({"Goodbye moon"}));
