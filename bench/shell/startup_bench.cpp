@@ -1,9 +1,9 @@
 // Start-up of velo to Home's first frame, and its peak memory, against the smallest Qt Quick
-// window program (the floor: an empty window, drawn the way Qt picks by default), measured in one
-// run. Also measured: the same window with one text and one rounded rectangle (what drawing
-// anything costs on this machine's renderer), the floor drawn by Qt Quick's software renderer and
-// velo forced to OpenGL, so that velo and the floor can be compared with the same renderer too
-// (velo picks the software renderer where OpenGL would be emulated on the processor). Each
+// window program (the floor: an empty window), each renderer against itself, measured in one run:
+// velo as it starts here (Qt Quick's software renderer, which it picks where OpenGL would be
+// emulated on the processor) against the floor drawn by the software renderer, and velo forced
+// to OpenGL against the floor drawn with OpenGL. Also measured: the window with one text and one
+// rounded rectangle (what drawing anything costs on this machine's renderer). Each
 // program reports the CLOCK_MONOTONIC time of its first frame; peak resident memory comes from
 // wait4. Two kinds of start, taken in turn:
 // - warm: the same user starting again (one home kept for all runs, caches filled by a first
@@ -124,7 +124,7 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     const Program programs[] = {
-        {"floor: empty window", FLOOR_BINARY, nullptr, nullptr},
+        {"floor: empty window, OpenGL", FLOOR_BINARY, nullptr, "QSG_RHI_BACKEND=opengl"},
         {"floor: empty window, software renderer", FLOOR_BINARY, nullptr,
          "QT_QUICK_BACKEND=software"},
         {"window with a text", FLOOR_BINARY, "--text", nullptr},
@@ -181,9 +181,12 @@ int main(int argc, char* argv[]) {
                     warm[left].peak() - warm[right].peak(), target,
                     cold[left].time() / cold[right].time(), cold[left].peak() - cold[right].peak());
     };
-    compare("velo against the floor", velo, floorWindow, " (targets <= 1.3x, <= +40 MiB)");
-    compare("velo against the floor drawn by the software renderer", velo, floorSoftware, "");
-    compare("velo forced to OpenGL against the floor", veloOpenGl, floorWindow, "");
+    // The same renderer on both sides first: those are the comparisons a user meets.
+    compare("same renderer, software: velo against the floor", velo, floorSoftware,
+            " (targets <= 1.3x, <= +30 MiB)");
+    compare("same renderer, OpenGL: velo against the floor", veloOpenGl, floorWindow,
+            " (targets <= 1.3x, <= +30 MiB)");
+    compare("velo (software) against the floor drawn by Qt's default", velo, floorWindow, "");
     compare("velo against the window with a text", velo, textWindow, "");
     return 0;
 }
