@@ -20,6 +20,7 @@
 #include <QDateTime>
 #include <QPointer>
 #include <algorithm>
+#include <optional>
 #include <qcoro/qcorofuture.h>
 
 namespace {
@@ -51,6 +52,48 @@ QCoro::Task<QList<CaptionHit>> searchCaptions(QString query) {
         Log::line(QStringLiteral("Could not search the captions: ") + describeCurrentError());
         co_return QList<CaptionHit>{};
     }
+}
+
+// The hits whose media is in the library, with their entry.
+QList<SaidLine> saidLinesOf(const QList<CaptionHit>& hits, const QList<HistoryRecord>& library) {
+    QHash<QString, std::optional<HistoryRecord>> byMedia;
+    for (const CaptionHit& hit : hits)
+        byMedia.insert(hit.media, std::nullopt);
+    for (const HistoryRecord& entry : library)
+        for (const QString& media : indexedMediaOf(entry))
+            if (const auto wanted = byMedia.find(media); wanted != byMedia.end())
+                *wanted = entry;
+    QList<SaidLine> lines;
+    for (const CaptionHit& hit : hits)
+        if (const std::optional<HistoryRecord>& entry = byMedia.value(hit.media))
+            lines.append(SaidLine{*entry, hit});
+    return lines;
+}
+
+// The lines matching `query`, matched with their entries away from the UI thread: a library of
+// many thousand entries would otherwise stall a keystroke.
+QCoro::Task<QList<SaidLine>> findSaidLines(QString query, QList<HistoryRecord> library) {
+    const QList<CaptionHit> hits = co_await searchCaptions(query);
+    if (hits.isEmpty())
+        co_return QList<SaidLine>{};
+    auto matching = Background::run([hits, library] { return saidLinesOf(hits, library); });
+    co_return co_await matching;
+}
+
+// For each entry path with stored captions or subtitle files, the chips of their languages.
+QVariantMap captionChipsOf(const QList<HistoryRecord>& library,
+                           const QHash<QString, QStringList>& languagesByMedia) {
+    QVariantMap chips;
+    if (languagesByMedia.isEmpty())
+        return chips;
+    for (const HistoryRecord& entry : library) {
+        QStringList languages;
+        for (const QString& media : indexedMediaOf(entry))
+            languages += languagesByMedia.value(media);
+        if (!languages.isEmpty())
+            chips.insert(text(entry, "path"), CinemaTabState::chipsFor(languages));
+    }
+    return chips;
 }
 
 QCoro::Task<QHash<QString, QStringList>> readCaptionLanguages() {
@@ -146,9 +189,11 @@ void CinemaTabState::applyQuery() {
         return;
     }
     searchInBackground(generation);
-    QCoro::connect(
-        searchCaptions(_searchQuery), this,
-        [this, generation](const QList<CaptionHit>& hits) { applySaidLines(generation, hits); });
+    QCoro::connect(findSaidLines(_searchQuery, _library), this,
+                   [this, generation](QList<SaidLine> lines) {
+                       if (generation == _searchGeneration)
+                           _said.setLines(std::move(lines), _searchQuery);
+                   });
 }
 
 void CinemaTabState::loadCaptionLanguages() {
@@ -178,19 +223,17 @@ void CinemaTabState::applyCaptionLanguages(const QHash<QString, QStringList>& la
         applyQuery();
 }
 
-void CinemaTabState::showCaptionChips() {
-    QVariantMap chips;
-    for (const HistoryRecord& entry : std::as_const(_library)) {
-        QStringList languages;
-        for (const QString& media : indexedMediaOf(entry))
-            languages += _captionLanguages.value(media);
-        if (!languages.isEmpty())
-            chips.insert(text(entry, "path"), chipsFor(languages));
-    }
-    if (chips != _captionChips) {
-        _captionChips = chips;
-        emit captionChipsChanged();
-    }
+QCoro::Task<void> CinemaTabState::showCaptionChips() {
+    QPointer<CinemaTabState> self(this);
+    const quint64 generation = ++_chipsGeneration;
+    auto working = Background::run([library = _library, languages = _captionLanguages] {
+        return captionChipsOf(library, languages);
+    });
+    const QVariantMap chips = co_await working;
+    if (!self || generation != _chipsGeneration || chips == _captionChips)
+        co_return;
+    _captionChips = chips;
+    emit captionChipsChanged();
 }
 
 void CinemaTabState::setCaptionsOnly(bool only) {
@@ -212,22 +255,6 @@ QList<HistoryRecord> CinemaTabState::filtered(const QList<HistoryRecord>& entrie
             kept.append(entry);
     }
     return kept;
-}
-
-void CinemaTabState::applySaidLines(quint64 generation, const QList<CaptionHit>& hits) {
-    if (generation != _searchGeneration)
-        return;
-    QHash<QString, HistoryRecord> byMedia;
-    for (const HistoryRecord& entry : _library)
-        for (const QString& media : indexedMediaOf(entry))
-            byMedia.insert(media, entry);
-    QList<SaidLine> lines;
-    for (const CaptionHit& hit : hits) {
-        const auto found = byMedia.constFind(hit.media);
-        if (found != byMedia.constEnd())
-            lines.append(SaidLine{*found, hit});
-    }
-    _said.setLines(std::move(lines), _searchQuery);
 }
 
 QString CinemaTabState::highlighted(const QString& lineText, const QString& query,

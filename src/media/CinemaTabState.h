@@ -92,9 +92,8 @@ private:
     void applyCaptionLanguages(const QHash<QString, QStringList>& languages);
     // `entries` without those that have no stored captions while captionsOnly is set.
     QList<HistoryRecord> filtered(const QList<HistoryRecord>& entries) const;
-    void applySaidLines(quint64 generation, const QList<CaptionHit>& hits);
     // Shows chips for the entries of the library as it is now.
-    void showCaptionChips();
+    QCoro::Task<void> showCaptionChips();
     // At the entry's watch time unless `startPosition` (milliseconds) is given; with the stored
     // captions of `captionLanguage` or the kept `subtitleFile` shown when one is given.
     QCoro::Task<void> _playVideo(HistoryRecord entry, std::optional<qint64> startPosition = {},
@@ -111,6 +110,7 @@ private:
     VideoListModel _continueWatching;
     SaidLineListModel _said;
     QHash<QString, QStringList> _captionLanguages;
+    quint64 _chipsGeneration = 0;
     QVariantMap _captionChips;
     bool _captionsOnly = false;
     bool _scrollbarVisible = false;
