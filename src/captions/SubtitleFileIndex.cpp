@@ -98,18 +98,20 @@ QCoro::Task<bool> SubtitleFileIndex::syncOnce() {
     if (!store.isReady())
         co_return false;
     // Futures are awaited by name, never as temporaries of the co_await expression.
-    const QList<HistoryRecord> entries =
+    QList<HistoryRecord> entries =
         co_await VideoHistoryDatabaseHelper::instance().getVideoHistory();
-    QStringList mediaPaths;
-    for (const HistoryRecord& entry : entries)
-        mediaPaths.append(entry.path());
     auto indexed = std::make_shared<QStringList>();
     auto listing = store.onFile([indexed](PreferencesFile& file) {
         *indexed = CaptionIndexTable::indexedSubtitleFiles(file.connection());
     });
     co_await listing;
-    auto comparing =
-        Background::run([mediaPaths, indexed = *indexed] { return compare(mediaPaths, indexed); });
+    // The rows are read, and let go, on the pool thread: a large library would stall the window.
+    auto comparing = Background::run([entries = std::move(entries), indexed = *indexed] {
+        QStringList mediaPaths;
+        for (const HistoryRecord& entry : entries)
+            mediaPaths.append(entry.path());
+        return compare(mediaPaths, indexed);
+    });
     const Difference difference = co_await comparing;
     if (difference.added.isEmpty() && difference.gone.isEmpty())
         co_return false;
