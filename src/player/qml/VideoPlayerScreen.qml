@@ -23,6 +23,21 @@ Item {
         exitDialog.ask()
     }
 
+    // The menus below are made when first opened: made with the screen, they delayed its first
+    // frame at the first opening.
+    function subtitleDialog() {
+        subtitleDialogLoader.active = true
+        return subtitleDialogLoader.item
+    }
+    function captionSearchDialog() {
+        captionSearchLoader.active = true
+        return captionSearchLoader.item
+    }
+    function subtitleSettingsDialog() {
+        subtitleSettingsLoader.active = true
+        return subtitleSettingsLoader.item
+    }
+
     focus: true
     Keys.onPressed: event => desktop.keyPressed(event)
 
@@ -234,7 +249,7 @@ Item {
                 onSubtitleTap: screenState.captionJob.openSubtitleLanguageMenu()
                 onCaptionSizeTap: {
                     screenState.captionSettingsOpening()
-                    subtitleSettingsDialog.open()
+                    screen.subtitleSettingsDialog().open()
                 }
             }
         }
@@ -346,20 +361,26 @@ Item {
         onTapped: screen.askToLeave()
     }
 
-    SubtitleDialog {
-        id: subtitleDialog
-        captionJob: screenState.captionJob
-        tracks: screen.tracks
-        onChosen: language => screenState.subtitleChosen(language)
-        onOpenFileRequested: subtitleFilePicker.open()
-        onSearchInVideoRequested: captionSearchDialog.show(screenState.searchableMedias())
+    Loader {
+        id: subtitleDialogLoader
+        active: false
+        sourceComponent: SubtitleDialog {
+            captionJob: screenState.captionJob
+            tracks: screen.tracks
+            onChosen: language => screenState.subtitleChosen(language)
+            onOpenFileRequested: subtitleFilePicker.open()
+            onSearchInVideoRequested: screen.captionSearchDialog().show(screenState.searchableMedias())
+        }
     }
 
-    CaptionSearchDialog {
-        id: captionSearchDialog
-        onJumpRequested: position => {
-            if (screen.controller)
-                screen.controller.seekTo(position)
+    Loader {
+        id: captionSearchLoader
+        active: false
+        sourceComponent: CaptionSearchDialog {
+            onJumpRequested: position => {
+                if (screen.controller)
+                    screen.controller.seekTo(position)
+            }
         }
     }
 
@@ -367,7 +388,7 @@ Item {
         target: screenState.captionJob
         function onLanguageMenuRequested(selected) {
             const code = screen.tracks.primaryCode
-            subtitleDialog.show(screen.localSubtitles
+            screen.subtitleDialog().show(screen.localSubtitles
                                 ? { language_code: code, language_name_en: code,
                                     language_name_local: code, selected: false, isCaption: false }
                                 : selected)
@@ -383,13 +404,16 @@ Item {
         onAccepted: screen.tracks.openSubtitleFile(selectedFile)
     }
 
-    SubtitleSettingsDialog {
-        id: subtitleSettingsDialog
-        currentSize: screenState.captionFontSize
-        currentColor: screenState.captionColor
-        onSizeChosen: size => screenState.onCaptionSizeChanged(size)
-        onColorChosen: color => screenState.onCaptionColorChanged(color)
-        onClosed: screenState.captionSettingsClosed()
+    Loader {
+        id: subtitleSettingsLoader
+        active: false
+        sourceComponent: SubtitleSettingsDialog {
+            currentSize: screenState.captionFontSize
+            currentColor: screenState.captionColor
+            onSizeChosen: size => screenState.onCaptionSizeChanged(size)
+            onColorChosen: color => screenState.onCaptionColorChanged(color)
+            onClosed: screenState.captionSettingsClosed()
+        }
     }
 
     PlayerDesktopLayer {
