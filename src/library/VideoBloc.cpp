@@ -87,8 +87,11 @@ void VideoBloc::add(VideoEvent event) {
         },
         std::move(event));
     // The store may be gone when the work ends; its outcome is published only while it exists.
-    QCoro::connect(std::move(handling), this,
-                   [this](VideoState state) { publish(std::move(state)); });
+    ++_eventsInHand;
+    QCoro::connect(std::move(handling), this, [this](VideoState state) {
+        --_eventsInHand;
+        publish(std::move(state));
+    });
 }
 
 VideoBloc::StateKind VideoBloc::kind() const {

@@ -40,6 +40,9 @@ public:
     }
     Q_INVOKABLE void deleteVideo(const QString& path) { add(DeleteVideo{path}); }
 
+    // Events whose handling has not ended yet.
+    int eventsInHand() const { return _eventsInHand; }
+
     const VideoState& state() const { return _state; }
     StateKind kind() const;
     QString errorMessage() const;
@@ -64,4 +67,5 @@ private:
     VideoHistoryDatabaseHelper& _database;
     VideoState _state = VideoLoading{};
     VideoListModel _videos;
+    int _eventsInHand = 0;
 };

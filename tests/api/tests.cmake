@@ -17,4 +17,5 @@ if(DBUS_RUN_SESSION)
     set_tests_properties(test_account_keychain PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;VELO_TEST_KEYCHAIN=1"
         TIMEOUT 120)
+    velo_give_test_a_home(test_account_keychain)
 endif()

@@ -5,6 +5,7 @@
 #include "PreferencesStore.h"
 #include "SnackBarHelper.h"
 #include "Timing.h"
+#include "VideoBloc.h"
 #include "VideoHistoryDatabaseHelper.h"
 #include "WaitingDialog.h"
 #include "support/TaskRunner.h"
@@ -17,6 +18,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariantMap>
+#include <QtTest>
 
 // A temporary home with a fake media service and a record of what the user was shown: snack bar
 // texts, waiting dialog titles, the screens pushed and the order of pushes and pops.
@@ -40,8 +42,13 @@ public:
                          &_context, [this] { navigation << QStringLiteral("pop"); });
     }
 
-    // The history database is closed before its folder goes.
-    ~ImportFixture() { awaitTask(VideoHistoryDatabaseHelper::instance().closeConnection()); }
+    // The history database is closed before its folder goes, once the library has handled what
+    // the test asked of it: a statement issued after the closing would open the database again
+    // in a folder about to go.
+    ~ImportFixture() {
+        QTRY_VERIFY_WITH_TIMEOUT(VideoBloc::instance().eventsInHand() == 0, 30000);
+        awaitTask(VideoHistoryDatabaseHelper::instance().closeConnection());
+    }
     ImportFixture(const ImportFixture&) = delete;
     ImportFixture& operator=(const ImportFixture&) = delete;
 

@@ -188,6 +188,8 @@ private slots:
         importPicked(picked);
         QTRY_COMPARE(f.messages,
                      QStringList{"Some subtitle files beside the video could not be copied."});
+        // The video still comes in.
+        QTRY_VERIFY_WITH_TIMEOUT(rowAt(f.home.appFolder() + "/film.mkv").has_value(), 30000);
         QCOMPARE(capture.text().count("Error storing subtitle file "), 1);
         QCOMPARE(f.pushed.size(), 1);
     }

@@ -13,3 +13,4 @@ get_test_property(test_video_on_screen ENVIRONMENT on_screen_environment)
 set_tests_properties(test_video_on_screen_opengl PROPERTIES
     ENVIRONMENT "${on_screen_environment};QSG_RHI_BACKEND=opengl"
     TIMEOUT 300)
+velo_give_test_a_home(test_video_on_screen_opengl)

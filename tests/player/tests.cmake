@@ -26,6 +26,7 @@ if(DBUS_RUN_SESSION)
     set_tests_properties(test_screen_saver_bus PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Basic;VELO_TEST_SESSION_BUS=1"
         TIMEOUT 120)
+    velo_give_test_a_home(test_screen_saver_bus)
 endif()
 
 # Without a session bus, and on a private one where the test plays the desktop's media controls.
@@ -37,6 +38,7 @@ if(DBUS_RUN_SESSION)
     set_tests_properties(test_mpris_bus PROPERTIES
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QT_QUICK_CONTROLS_STYLE=Basic;VELO_TEST_SESSION_BUS=1"
         TIMEOUT 120)
+    velo_give_test_a_home(test_mpris_bus)
 endif()
 
 velo_add_test(test_player_tracks player/test_player_tracks.cpp)
