@@ -167,6 +167,7 @@ int main(int argc, char** argv) {
     int nextReport = 10;
     while (left > 0) {
         left = CaptionIndexTable::takeInPending(file.connection(), 20000).keysLeft;
+        file.tidy();
         const int percent = int(100 * (total - left) / std::max<qint64>(1, total));
         if (percent >= nextReport) {
             std::printf("  indexing %3d %% after %.1f s\n", percent,
@@ -223,6 +224,9 @@ int main(int argc, char** argv) {
     // Storing one set with its index lines, in one transaction, three ways: a language stored for
     // the first time; the complete set after a poll stored 90 % of it (the cues made so far come
     // back unchanged); and a set replaced by one of wholly different text.
+    // The merging each store leaves behind it runs after it, as the program's upkeep does; it is
+    // timed apart.
+    QList<double> tidyTimes;
     const auto median = [&](const auto& before, const auto& timed) {
         QList<double> times;
         for (int round = 0; round < 21; ++round) {
@@ -235,6 +239,9 @@ int main(int argc, char** argv) {
             one.start();
             timed(media, language, json);
             times.append(double(one.nsecsElapsed()) / 1e6);
+            one.restart();
+            file.tidy();
+            tidyTimes.append(double(one.nsecsElapsed()) / 1e6);
         }
         return std::pair{percentile(times, 0.5), percentile(times, 1.0)};
     };
@@ -265,5 +272,7 @@ int main(int argc, char** argv) {
                 "  completing a 90 %% set:      median %.1f ms, max %.1f ms\n"
                 "  replaced by different text: median %.1f ms, max %.1f ms\n",
                 cuesPerSet, newMedian, newMax, grownMedian, grownMax, replacedMedian, replacedMax);
+    std::printf("  merging behind each store (upkeep): median %.1f ms, p90 %.1f ms, max %.1f ms\n",
+                percentile(tidyTimes, 0.5), percentile(tidyTimes, 0.9), percentile(tidyTimes, 1.0));
     return 0;
 }

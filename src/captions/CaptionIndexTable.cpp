@@ -134,6 +134,9 @@ public:
     void remove(SqliteConnection& connection, const QString& key) override {
         CaptionIndexTable::remove(connection, key);
     }
+    void tidy(SqliteConnection& connection) override {
+        CaptionIndexTable::mergeSegments(connection);
+    }
 };
 
 } // namespace
@@ -155,6 +158,14 @@ void put(SqliteConnection& connection, const QString& key, const QVariant& value
 
 void remove(SqliteConnection& connection, const QString& key) {
     dropSet(connection, key);
+}
+
+void mergeSegments(SqliteConnection& connection) {
+    // About 800 kB of merged pages at most, so a write queued behind waits a few milliseconds;
+    // segments are merged once four lie on one level (FTS5's usermerge).
+    SqliteTransaction transaction(connection);
+    connection.execute("INSERT INTO caption_lines (caption_lines, rank) VALUES ('merge', 200)");
+    transaction.commit();
 }
 
 QString subtitleFileKey(const QString& subtitlePath) {

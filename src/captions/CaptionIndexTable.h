@@ -31,8 +31,12 @@ namespace CaptionIndexTable {
 // that names no caption set, or a value that is not a list of cues, leaves no lines.
 void put(SqliteConnection& connection, const QString& key, const QVariant& value);
 void remove(SqliteConnection& connection, const QString& key);
-// put and remove as the preferences file's mirror.
+// put and remove as the preferences file's mirror, and mergeSegments as its upkeep.
 std::shared_ptr<PreferencesMirror> mirror();
+// Merges a bounded amount of the index's segments, in a transaction of its own. Writes never
+// merge (automerge is off): a store then costs its own lines only, and the merging it leaves is
+// done here, behind it.
+void mergeSegments(SqliteConnection& connection);
 
 // A subtitle file kept with an entry: its lines are a set of their own under the file's key,
 // with the media "file:<media file name>" and the language's English name ("" when the file

@@ -85,8 +85,12 @@ PreferencesFile::PreferencesFile(const QString& path, const QString& legacyIniPa
 
 void PreferencesFile::prepareSchema(const QString& legacyIniPath) {
     SqliteTransaction transaction(_connection);
-    auto read = _connection.prepare(QStringLiteral("PRAGMA user_version"));
-    const qint64 version = read.step() ? read.column(0).toLongLong() : 0;
+    // The reading statement is done with before any step runs: a step may drop a table, which
+    // SQLite refuses while a statement is still reading.
+    const qint64 version = [this] {
+        auto read = _connection.prepare(QStringLiteral("PRAGMA user_version"));
+        return read.step() ? read.column(0).toLongLong() : qint64(0);
+    }();
     _openedVersion = version;
     if (version > schemaVersion)
         throw NewerVersion(version);
@@ -172,6 +176,11 @@ void PreferencesFile::remove(const QString& key) {
         markPending(key);
     }
     transaction.commit();
+}
+
+void PreferencesFile::tidy() {
+    if (_mirror)
+        _mirror->tidy(_connection);
 }
 
 void PreferencesFile::markPending(const QString& key) {

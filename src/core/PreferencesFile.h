@@ -45,6 +45,8 @@ public:
     static QString moveAside(const QString& path);
     void put(const QString& key, const QVariant& value);
     void remove(const QString& key);
+    // The mirror's upkeep after writes (see PreferencesMirror::tidy).
+    void tidy();
 
     void setMirror(std::shared_ptr<PreferencesMirror> mirror) { _mirror = std::move(mirror); }
     // For work that reads or writes beside the entries on the file's own thread (the caption

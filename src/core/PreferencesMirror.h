@@ -16,4 +16,7 @@ public:
     virtual void put(SqliteConnection& connection, const QString& key, const QVariant& value) = 0;
     // `key` was removed; throwing rolls the removal back.
     virtual void remove(SqliteConnection& connection, const QString& key) = 0;
+    // Upkeep the writes leave for later so that each stays short (merging the index), run after
+    // them in transactions of its own. Losing it to a crash loses nothing.
+    virtual void tidy(SqliteConnection& connection) = 0;
 };

@@ -11,7 +11,7 @@ namespace {
 using Step = void (*)(SqliteConnection&);
 
 // Step n takes a file of version n to version n + 1.
-constexpr std::array<Step, 2> steps{
+constexpr std::array<Step, 3> steps{
     [](SqliteConnection& connection) {
         connection.execute("CREATE TABLE preferences (key TEXT PRIMARY KEY NOT NULL, "
                            "kind INTEGER NOT NULL, value TEXT NOT NULL) WITHOUT ROWID");
@@ -31,6 +31,22 @@ constexpr std::array<Step, 2> steps{
         connection.execute("CREATE TABLE caption_index_pending (key TEXT PRIMARY KEY NOT NULL) "
                            "WITHOUT ROWID");
         connection.execute("INSERT INTO caption_index_pending SELECT key FROM preferences");
+    },
+    [](SqliteConnection& connection) {
+        // The index again, without the per-line sizes (they serve ranking, which searches do not
+        // use) and without merging inside writes (the store's upkeep merges behind them): a new
+        // set costs less than half of what it did. Every stored key is indexed again; the subtitle
+        // files come back at the next sync with their folder.
+        connection.execute("DROP TABLE caption_lines");
+        connection.execute("DELETE FROM caption_sets");
+        connection.execute("CREATE VIRTUAL TABLE caption_lines USING fts5(search, "
+                           "text UNINDEXED, start_ms UNINDEXED, "
+                           "tokenize = 'unicode61 remove_diacritics 2', prefix = '2', "
+                           "columnsize = 0)");
+        connection.execute(
+            "INSERT INTO caption_lines (caption_lines, rank) VALUES ('automerge', 0)");
+        connection.execute(
+            "INSERT OR IGNORE INTO caption_index_pending SELECT key FROM preferences");
     },
 };
 static_assert(steps.size() == version);

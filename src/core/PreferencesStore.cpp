@@ -28,6 +28,18 @@ struct PreferencesWriter {
                       describeCurrentError());
         }
     }
+
+    // Upkeep never fails a write: what it would have done is done by the next one.
+    void tidy() {
+        if (!file)
+            return;
+        try {
+            file->tidy();
+        } catch (...) {
+            Log::line(QStringLiteral("Could not tidy the preferences store: ") +
+                      describeCurrentError());
+        }
+    }
 };
 
 namespace {
@@ -158,15 +170,22 @@ void PreferencesStore::setMirror(std::shared_ptr<PreferencesMirror> mirror) {
         writer->mirror = mirror;
         if (writer->file)
             writer->file->setMirror(mirror);
+        writer->tidy();
     });
 }
 
 QFuture<void> PreferencesStore::onFile(std::function<void(PreferencesFile&)> work) {
-    return _thread->run([writer = _writer, work = std::move(work)] {
+    QFuture<void> done = _thread->run([writer = _writer, work = std::move(work)] {
         if (!writer->file)
             throw AppError(QStringLiteral("The preferences store is not open"));
         work(*writer->file);
     });
+    tidyLater();
+    return done;
+}
+
+void PreferencesStore::tidyLater() {
+    _thread->run([writer = _writer] { writer->tidy(); });
 }
 
 void PreferencesStore::write(const QString& key, const QVariant& value) {
@@ -176,6 +195,7 @@ void PreferencesStore::write(const QString& key, const QVariant& value) {
     _thread->run([writer = _writer, key, value] {
         writer->apply([&](PreferencesFile& file) { file.put(key, value); });
     });
+    tidyLater();
 }
 
 std::optional<QString> PreferencesStore::getString(const QString& key) const {
@@ -214,6 +234,7 @@ void PreferencesStore::remove(const QString& key) {
     _thread->run([writer = _writer, key] {
         writer->apply([&](PreferencesFile& file) { file.remove(key); });
     });
+    tidyLater();
 }
 
 QStringList PreferencesStore::keys() const {

@@ -52,7 +52,7 @@ public:
     QString filePath() const;
 
     // From now on every write updates `mirror` in its own transaction, this opening's file and
-    // every file opened later.
+    // every file opened later; the mirror's upkeep runs after each write and each `onFile` work.
     void setMirror(std::shared_ptr<PreferencesMirror> mirror);
     // Runs `work` on the writing thread, behind the writes issued so far, with the open file; the
     // future carries what `work` throws, or AppError when the store is not open.
@@ -72,6 +72,8 @@ private:
     PreferencesStore();
     void open();
     void write(const QString& key, const QVariant& value);
+    // Queues the mirror's upkeep behind what was queued so far.
+    void tidyLater();
     void shutDown();
 
     std::unique_ptr<DatabaseThread> _thread;

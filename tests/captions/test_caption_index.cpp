@@ -3,9 +3,11 @@
 #include "CaptionSearchText.h"
 #include "CaptionSetKey.h"
 #include "EntrySubtitleFiles.h"
+#include "PreferencesSchema.h"
 #include "PreferencesStore.h"
 #include "SubtitleFileIndex.h"
 #include "VideoHistoryDatabaseHelper.h"
+#include "support/StdoutCapture.h"
 #include "support/TaskRunner.h"
 #include "support/TempHome.h"
 
@@ -184,6 +186,27 @@ private slots:
         QCOMPARE(texts(search("vital")), QStringList{"L'élan vital est là"});
     }
 
+    void manyWritesAndTheMergingBehindThemLeaveTheIndexWhole() {
+        // Enough writes that segments are merged between them.
+        const auto key = [](int i) { return QString("%1_English").arg(i, 64, 16, QChar('0')); };
+        StdoutCapture capture;
+        for (int i = 0; i < 40; ++i)
+            store().setString(key(i), cuesJson({QString("common word%1").arg(i)}));
+        for (int i = 0; i < 10; ++i)
+            store().remove(key(i));
+        for (int i = 10; i < 20; ++i)
+            store().setString(key(i), cuesJson({QString("fresh word%1").arg(i)}));
+        QVERIFY(store().flush());
+        QCOMPARE(search("common").size(), 20);
+        QCOMPARE(search("fresh").size(), 10);
+        QCOMPARE(search("word5"), QList<CaptionHit>{});
+        QCOMPARE(texts(search("word35")), QStringList{"common word35"});
+        RawFile raw(store().filePath());
+        QVERIFY(
+            raw.execute("INSERT INTO caption_lines (caption_lines) VALUES ('integrity-check')"));
+        QCOMPARE(capture.lines(), QStringList{});
+    }
+
     void aStoreThatFailsHalfwayLeavesCaptionsAndIndexAsTheyWere() {
         storeFixture();
         const QString key = englishFilm + "_English";
@@ -265,10 +288,17 @@ private slots:
         awaitTask(database.closeConnection());
     }
 
+    void anUpgradeIndexesTheCaptionsAlreadyStored_data() {
+        QTest::addColumn<int>("version");
+        QTest::newRow("entries only") << 1;
+        QTest::newRow("an index of the first kind") << 2;
+    }
+
     void anUpgradeIndexesTheCaptionsAlreadyStored() {
+        QFETCH(int, version);
         const QString path = store().filePath();
         const QByteArray home = qgetenv("HOME");
-        // An earlier version's file: entries only.
+        // An earlier version's file.
         qputenv("HOME", "/dev/null/no-home");
         store().reopen();
         qputenv("HOME", home);
@@ -286,14 +316,30 @@ private slots:
                         .arg(key, cuesJson({QStringLiteral("line number %1").arg(i)}))));
             }
             QVERIFY(raw.execute("INSERT INTO preferences VALUES ('locale', 0, 'fr')"));
-            QVERIFY(raw.execute("PRAGMA user_version = 1"));
+            if (version == 2) {
+                // Its index holds a line no stored set has any more: indexing again drops it.
+                QVERIFY(raw.execute("CREATE TABLE caption_sets (id INTEGER PRIMARY KEY, key TEXT "
+                                    "NOT NULL UNIQUE, media TEXT NOT NULL, language TEXT NOT "
+                                    "NULL, cues INTEGER NOT NULL)"));
+                QVERIFY(raw.execute("CREATE VIRTUAL TABLE caption_lines USING fts5(search, text "
+                                    "UNINDEXED, start_ms UNINDEXED, tokenize = 'unicode61 "
+                                    "remove_diacritics 2', prefix = '2')"));
+                QVERIFY(raw.execute("CREATE TABLE caption_index_pending (key TEXT PRIMARY KEY "
+                                    "NOT NULL) WITHOUT ROWID"));
+                QVERIFY(raw.execute("INSERT INTO caption_sets VALUES (1, 'gone_English', 'gone', "
+                                    "'English', 1)"));
+                QVERIFY(raw.execute("INSERT INTO caption_lines (rowid, search, text, start_ms) "
+                                    "VALUES (16777216, 'line gone', 'line gone', 0)"));
+            }
+            QVERIFY(raw.execute(QString("PRAGMA user_version = %1").arg(version)));
         }
         store().reopen();
         QVERIFY(store().isReady());
         QCOMPARE(store().getString("locale").value_or(QString()), QStringLiteral("fr"));
         {
             RawFile raw(path);
-            QCOMPARE(raw.scalar("PRAGMA user_version"), QStringLiteral("2"));
+            QCOMPARE(raw.scalar("PRAGMA user_version"),
+                     QString::number(PreferencesSchema::version));
             QCOMPARE(raw.scalar("SELECT count(*) FROM caption_index_pending"),
                      QStringLiteral("31"));
         }

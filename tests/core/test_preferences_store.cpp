@@ -1,4 +1,5 @@
 #include "AppFolders.h"
+#include "PreferencesSchema.h"
 #include "PreferencesStore.h"
 #include "support/StdoutCapture.h"
 #include "support/TempHome.h"
@@ -131,9 +132,10 @@ private slots:
 
     void aNewerFileIsNotOpened() {
         TempHome home;
+        const QString newer = QString::number(PreferencesSchema::version + 1);
         {
             RawFile raw(store().filePath());
-            QVERIFY(raw.execute("PRAGMA user_version = 3"));
+            QVERIFY(raw.execute(("PRAGMA user_version = " + newer).toUtf8().constData()));
         }
         StdoutCapture capture;
         store().reopen();
@@ -142,7 +144,7 @@ private slots:
                  QStringList{"Could not open the preferences store at " + store().filePath() +
                              ": Exception: The preferences store was written by a newer version"});
         // The user is told which version wrote it, not that a folder is unwritable.
-        QVERIFY2(store().failureMessage().contains("settings format 3"),
+        QVERIFY2(store().failureMessage().contains("settings format " + newer),
                  qPrintable(store().failureMessage()));
         QVERIFY(!store().failureMessage().contains("folder"));
     }
