@@ -18,6 +18,7 @@
 namespace {
 
 const QString subtitleFilePrefix = QStringLiteral("subtitle_file:");
+const QString subtitleTrackPrefix = QStringLiteral("subtitle_track:");
 
 // A set's lines have the rowids set id * setSpan + cue number.
 constexpr int setShift = 24;
@@ -49,6 +50,43 @@ QList<Line> linesOf(const QVariant& value) {
             break;
     }
     return lines;
+}
+
+QList<Line> linesOf(const QList<CaptionCue>& cues) {
+    QList<Line> lines;
+    for (const CaptionCue& cue : cues) {
+        if (cue.startMs < 0 || cue.text.trimmed().isEmpty())
+            continue;
+        lines.append(Line{cue.startMs, cue.text});
+        if (lines.size() == setSpan)
+            break;
+    }
+    return lines;
+}
+
+// What follows `prefix` in the set keys that start with it.
+QStringList keysAfter(SqliteConnection& connection, const QString& prefix) {
+    QStringList rests;
+    auto statement = connection.prepare(
+        QStringLiteral("SELECT substr(key, ?) FROM caption_sets WHERE key >= ? AND key < ?"));
+    // Keys from the prefix up to the prefix with its last character raised: an index range.
+    QString after = prefix;
+    after.back() = QChar(after.back().unicode() + 1);
+    statement.bind({prefix.size() + 1, prefix, after});
+    while (statement.step())
+        rests.append(statement.column(0).toString());
+    return rests;
+}
+
+// The player's source of a set's lines: a subtitle file's path or a track's stream index.
+void setSource(CaptionHit& hit, const QString& key) {
+    if (key.startsWith(subtitleFilePrefix)) {
+        hit.subtitleFile = key.mid(subtitleFilePrefix.size());
+    } else if (key.startsWith(subtitleTrackPrefix)) {
+        bool number = false;
+        const int index = key.section(QLatin1Char('#'), -1).toInt(&number);
+        hit.subtitleTrack = number ? index : -1;
+    }
 }
 
 std::optional<qint64> setId(SqliteConnection& connection, const QString& key) {
@@ -179,29 +217,44 @@ QString subtitleFileMedia(const QString& mediaPath) {
 void putSubtitleFile(SqliteConnection& connection, const QString& subtitlePath,
                      const QString& mediaPath, const QString& languageNameEn,
                      const QList<CaptionCue>& cues) {
-    QList<Line> lines;
-    for (const CaptionCue& cue : cues) {
-        if (cue.startMs < 0 || cue.text.trimmed().isEmpty())
-            continue;
-        lines.append(Line{cue.startMs, cue.text});
-        if (lines.size() == setSpan)
-            break;
-    }
     storeSet(connection, subtitleFileKey(subtitlePath), subtitleFileMedia(mediaPath),
-             languageNameEn, lines);
+             languageNameEn, linesOf(cues));
 }
 
 QStringList indexedSubtitleFiles(SqliteConnection& connection) {
-    QStringList files;
-    auto statement = connection.prepare(
-        QStringLiteral("SELECT substr(key, ?) FROM caption_sets WHERE key >= ? AND key < ?"));
-    // Keys from the prefix up to the prefix with its last character raised: an index range.
-    QString after = subtitleFilePrefix;
-    after.back() = QChar(after.back().unicode() + 1);
-    statement.bind({subtitleFilePrefix.size() + 1, subtitleFilePrefix, after});
+    return keysAfter(connection, subtitleFilePrefix);
+}
+
+void putSubtitleTracks(SqliteConnection& connection, const QString& mediaPath,
+                       const QList<SubtitleTrackCues>& tracks) {
+    dropSubtitleTracks(connection, mediaPath);
+    for (const SubtitleTrackCues& track : tracks)
+        storeSet(connection,
+                 subtitleTrackPrefix + mediaPath + QLatin1Char('#') +
+                     QString::number(track.streamIndex),
+                 subtitleFileMedia(mediaPath), track.languageNameEn, linesOf(track.cues));
+    auto probed = connection.prepare(
+        QStringLiteral("INSERT OR IGNORE INTO caption_probed_media (path) VALUES (?)"));
+    probed.bind({mediaPath});
+    probed.run();
+}
+
+void dropSubtitleTracks(SqliteConnection& connection, const QString& mediaPath) {
+    const QString prefix = subtitleTrackPrefix + mediaPath + QLatin1Char('#');
+    for (const QString& rest : keysAfter(connection, prefix))
+        dropSet(connection, prefix + rest);
+    auto probed =
+        connection.prepare(QStringLiteral("DELETE FROM caption_probed_media WHERE path = ?"));
+    probed.bind({mediaPath});
+    probed.run();
+}
+
+QStringList mediaWithTracksRead(SqliteConnection& connection) {
+    QStringList paths;
+    auto statement = connection.prepare(QStringLiteral("SELECT path FROM caption_probed_media"));
     while (statement.step())
-        files.append(statement.column(0).toString());
-    return files;
+        paths.append(statement.column(0).toString());
+    return paths;
 }
 
 qint64 pendingCount(SqliteConnection& connection) {
@@ -250,12 +303,10 @@ QList<CaptionHit> search(SqliteConnection& connection, const QString& match, int
         "JOIN caption_sets s ON s.id = (l.rowid >> 24) WHERE caption_lines MATCH ? ");
     auto collect = [&](SqliteStatement& statement) {
         while (statement.step()) {
-            const QString key = statement.column(4).toString();
-            hits.append(CaptionHit{statement.column(0).toString(), statement.column(1).toString(),
-                                   statement.column(2).toLongLong(), statement.column(3).toString(),
-                                   key.startsWith(subtitleFilePrefix)
-                                       ? key.mid(subtitleFilePrefix.size())
-                                       : QString()});
+            CaptionHit hit{statement.column(0).toString(), statement.column(1).toString(),
+                           statement.column(2).toLongLong(), statement.column(3).toString()};
+            setSource(hit, statement.column(4).toString());
+            hits.append(hit);
         }
     };
     if (medias.isEmpty()) {

@@ -17,7 +17,9 @@ struct CaptionHit {
     qint64 startMs = 0;
     QString text;
     // The subtitle file the line comes from; "" for captions made by the service.
-    QString subtitleFile;
+    QString subtitleFile = {};
+    // The stream index of the media's own subtitle track the line comes from; -1 for none.
+    int subtitleTrack = -1;
 
     bool operator==(const CaptionHit&) const = default;
 };
@@ -48,6 +50,22 @@ void putSubtitleFile(SqliteConnection& connection, const QString& subtitlePath,
                      const QList<CaptionCue>& cues);
 // The subtitle files the index holds lines of.
 QStringList indexedSubtitleFiles(SqliteConnection& connection);
+
+// The text subtitle tracks inside a media file: each is a set of its own under
+// "subtitle_track:<media path>#<stream index>", with the media and language as for files.
+struct SubtitleTrackCues {
+    int streamIndex = -1;
+    QString languageNameEn;
+    QList<CaptionCue> cues;
+};
+// The tracks of the media at `mediaPath` are now `tracks` (none when it has none), and the media
+// counts as read.
+void putSubtitleTracks(SqliteConnection& connection, const QString& mediaPath,
+                       const QList<SubtitleTrackCues>& tracks);
+// Drops the media's track sets, and it no longer counts as read.
+void dropSubtitleTracks(SqliteConnection& connection, const QString& mediaPath);
+// The media files whose tracks are in the index (or were read and have none).
+QStringList mediaWithTracksRead(SqliteConnection& connection);
 
 struct CatchUp {
     qint64 keysDone = 0;

@@ -4,26 +4,21 @@
 #include "Background.h"
 #include "CaptionIndexTable.h"
 #include "EntrySubtitleFiles.h"
+#include "LanguageTag.h"
 #include "Log.h"
 #include "PreferencesFile.h"
 #include "PreferencesStore.h"
 #include "SqliteTransaction.h"
 #include "SubtitleFileReader.h"
+#include "SubtitleStreams.h"
 #include "VideoHistoryDatabaseHelper.h"
 
-#include <QLocale>
+#include <QFileInfo>
 #include <QSet>
 #include <memory>
 #include <qcoro/qcorofuture.h>
 
 namespace {
-
-// "French" for "fr" or "fr-CA"; "" for no tag.
-QString languageNameEn(const QString& tag) {
-    const QLocale::Language language = QLocale::codeToLanguage(tag.section(QLatin1Char('-'), 0, 0));
-    return tag.isEmpty() || language == QLocale::AnyLanguage ? QString()
-                                                             : QLocale::languageToString(language);
-}
 
 struct ReadFile {
     QString path;
@@ -53,12 +48,52 @@ Difference compare(const QStringList& mediaPaths, const QStringList& indexed) {
             continue;
         }
         difference.added.append(ReadFile{kept.file.path, kept.mediaPath,
-                                         languageNameEn(kept.file.languageTag), content.cues});
+                                         LanguageTag::englishName(kept.file.languageTag),
+                                         content.cues});
     }
     for (const QString& path : indexed)
         if (!present.contains(path))
             difference.gone.append(path);
     return difference;
+}
+
+// The library's media files against those whose tracks were read: the ones to read and the ones
+// gone from the library (or from the disk).
+struct TrackWork {
+    QStringList toRead;
+    QStringList gone;
+};
+
+TrackWork compareTracks(const QStringList& mediaPaths, const QStringList& read) {
+    TrackWork work;
+    QSet<QString> present;
+    const QSet<QString> known(read.cbegin(), read.cend());
+    for (const QString& path : mediaPaths) {
+        if (!QFileInfo(path).isFile())
+            continue;
+        present.insert(path);
+        if (!known.contains(path))
+            work.toRead.append(path);
+    }
+    for (const QString& path : read)
+        if (!present.contains(path))
+            work.gone.append(path);
+    return work;
+}
+
+// The media's text tracks; one that cannot be read is left out and logged, so the others still
+// come in. Raises when the streams cannot be listed.
+QList<CaptionIndexTable::SubtitleTrackCues> readTracks(const QString& mediaPath) {
+    QList<CaptionIndexTable::SubtitleTrackCues> tracks;
+    for (const SubtitleStreams::Stream& stream : SubtitleStreams::textStreams(mediaPath)) {
+        try {
+            tracks.append({stream.index, LanguageTag::englishName(stream.languageTag),
+                           SubtitleStreams::cuesOf(mediaPath, stream)});
+        } catch (...) {
+            Log::line(QStringLiteral("Subtitle track not indexed: ") + describeCurrentError());
+        }
+    }
+    return tracks;
 }
 
 } // namespace
@@ -100,16 +135,28 @@ QCoro::Task<bool> SubtitleFileIndex::syncOnce() {
     // Futures are awaited by name, never as temporaries of the co_await expression.
     QList<HistoryRecord> entries =
         co_await VideoHistoryDatabaseHelper::instance().getVideoHistory();
+    // The rows are read, and let go, on the pool thread: a large library would stall the window.
+    auto pathing = Background::run([entries = std::move(entries)] {
+        QStringList paths;
+        paths.reserve(entries.size());
+        for (const HistoryRecord& entry : entries)
+            paths.append(entry.path());
+        return paths;
+    });
+    const QStringList mediaPaths = co_await pathing;
+    const bool filesChanged = co_await syncFiles(mediaPaths);
+    const bool tracksChanged = co_await syncTracks(mediaPaths);
+    co_return filesChanged || tracksChanged;
+}
+
+QCoro::Task<bool> SubtitleFileIndex::syncFiles(QStringList mediaPaths) {
+    PreferencesStore& store = PreferencesStore::instance();
     auto indexed = std::make_shared<QStringList>();
     auto listing = store.onFile([indexed](PreferencesFile& file) {
         *indexed = CaptionIndexTable::indexedSubtitleFiles(file.connection());
     });
     co_await listing;
-    // The rows are read, and let go, on the pool thread: a large library would stall the window.
-    auto comparing = Background::run([entries = std::move(entries), indexed = *indexed] {
-        QStringList mediaPaths;
-        for (const HistoryRecord& entry : entries)
-            mediaPaths.append(entry.path());
+    auto comparing = Background::run([mediaPaths = std::move(mediaPaths), indexed = *indexed] {
         return compare(mediaPaths, indexed);
     });
     const Difference difference = co_await comparing;
@@ -130,4 +177,56 @@ QCoro::Task<bool> SubtitleFileIndex::syncOnce() {
                   .arg(difference.added.size())
                   .arg(difference.gone.size()));
     co_return true;
+}
+
+QCoro::Task<bool> SubtitleFileIndex::syncTracks(QStringList mediaPaths) {
+    PreferencesStore& store = PreferencesStore::instance();
+    auto read = std::make_shared<QStringList>();
+    auto listing = store.onFile([read](PreferencesFile& file) {
+        *read = CaptionIndexTable::mediaWithTracksRead(file.connection());
+    });
+    co_await listing;
+    auto comparing = Background::run([mediaPaths = std::move(mediaPaths), read = *read] {
+        return compareTracks(mediaPaths, read);
+    });
+    const TrackWork work = co_await comparing;
+    bool changed = false;
+    if (!work.gone.isEmpty()) {
+        auto dropping = store.onFile([gone = work.gone](PreferencesFile& file) {
+            SqliteTransaction transaction(file.connection());
+            for (const QString& path : gone)
+                CaptionIndexTable::dropSubtitleTracks(file.connection(), path);
+            transaction.commit();
+        });
+        co_await dropping;
+        changed = true;
+    }
+    // One media at a time, each committed with the record that it was read: a crash or a quit
+    // costs at most the media being read.
+    int tracksIn = 0;
+    for (const QString& path : work.toRead) {
+        QList<CaptionIndexTable::SubtitleTrackCues> tracks;
+        try {
+            auto reading = Background::run([path] { return readTracks(path); });
+            tracks = co_await reading;
+        } catch (...) {
+            Log::line(QStringLiteral("Subtitle tracks not indexed: ") + describeCurrentError());
+            continue;
+        }
+        auto writing = store.onFile([path, tracks](PreferencesFile& file) {
+            SqliteTransaction transaction(file.connection());
+            CaptionIndexTable::putSubtitleTracks(file.connection(), path, tracks);
+            transaction.commit();
+        });
+        co_await writing;
+        tracksIn += int(tracks.size());
+        changed = changed || !tracks.isEmpty();
+    }
+    if (!work.toRead.isEmpty() || !work.gone.isEmpty())
+        Log::line(QStringLiteral("Subtitle tracks indexed: %1 media read, %2 tracks in, %3 media "
+                                 "out")
+                      .arg(work.toRead.size())
+                      .arg(tracksIn)
+                      .arg(work.gone.size()));
+    co_return changed;
 }

@@ -33,6 +33,7 @@ list(APPEND VELO_SOURCES
     captions/CaptionPlayback.h
     captions/CaptionProgress.cpp captions/CaptionProgress.h
     captions/CaptionsAnswer.cpp captions/CaptionsAnswer.h
+    captions/SubtitleStreams.cpp captions/SubtitleStreams.h
     captions/SubtitleTrackExtraction.cpp captions/SubtitleTrackExtraction.h
     # Overlay, menus and dialogs' state
     captions/CaptionTimeline.cpp captions/CaptionTimeline.h

@@ -10,16 +10,20 @@ QString path() {
     return pathBeside(QCoreApplication::applicationDirPath());
 }
 
-QString pathBeside(const QString& programFolder) {
+QString probePath() {
+    return pathBeside(QCoreApplication::applicationDirPath(), QStringLiteral("ffprobe"));
+}
+
+QString pathBeside(const QString& programFolder, const QString& name) {
 #if defined(Q_OS_WIN)
-    const QString bundled = QStringLiteral("assets/ffmpeg.exe");
+    const QString bundled = QStringLiteral("assets/") + name + QStringLiteral(".exe");
 #else
-    const QString bundled = QStringLiteral("assets/ffmpeg");
+    const QString bundled = QStringLiteral("assets/") + name;
 #endif
     const QFileInfo candidate(QDir(programFolder).filePath(bundled));
     if (!programFolder.isEmpty() && candidate.isFile() && candidate.isExecutable())
         return candidate.absoluteFilePath();
-    return QStringLiteral("ffmpeg");
+    return name;
 }
 
 } // namespace FfmpegExecutable

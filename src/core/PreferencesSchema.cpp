@@ -47,6 +47,10 @@ constexpr std::array<Step, 3> steps{
             "INSERT INTO caption_lines (caption_lines, rank) VALUES ('automerge', 0)");
         connection.execute(
             "INSERT OR IGNORE INTO caption_index_pending SELECT key FROM preferences");
+        // The media files whose own subtitle tracks were read into the index, with or without
+        // any, so a file is read once.
+        connection.execute(
+            "CREATE TABLE caption_probed_media (path TEXT PRIMARY KEY NOT NULL) WITHOUT ROWID");
     },
 };
 static_assert(steps.size() == version);

@@ -6,6 +6,7 @@ list(APPEND VELO_SOURCES
     core/Background.h
     core/DatabaseThread.cpp core/DatabaseThread.h
     core/FfmpegExecutable.cpp core/FfmpegExecutable.h
+    core/LanguageTag.cpp core/LanguageTag.h
     core/Log.cpp core/Log.h
     core/PreferencesStore.cpp core/PreferencesStore.h
     core/ProcessEnd.cpp core/ProcessEnd.h
@@ -18,5 +19,6 @@ list(APPEND VELO_SOURCES
     core/SqliteStatement.cpp core/SqliteStatement.h
     core/SqliteTransaction.cpp core/SqliteTransaction.h
     core/StackTrace.cpp core/StackTrace.h
+    core/SubtitleCodec.cpp core/SubtitleCodec.h
     core/Timing.cpp core/Timing.h
 )

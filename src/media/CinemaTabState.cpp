@@ -266,9 +266,10 @@ void CinemaTabState::playSaidLine(int row) {
     if (row < 0 || row >= _said.lines().size())
         return;
     const SaidLine& line = _said.lines().at(row);
-    const bool fromFile = !line.hit.subtitleFile.isEmpty();
+    const bool fromMediaSubtitles = !line.hit.subtitleFile.isEmpty() || line.hit.subtitleTrack >= 0;
     _playVideo(line.entry, std::max<qint64>(0, line.hit.startMs - 1000),
-               fromFile ? QString() : line.hit.languageNameEn, line.hit.subtitleFile);
+               fromMediaSubtitles ? QString() : line.hit.languageNameEn, line.hit.subtitleFile,
+               line.hit.subtitleTrack);
 }
 
 QCoro::Task<void> CinemaTabState::searchInBackground(quint64 generation) {
@@ -310,7 +311,8 @@ void CinemaTabState::playContinueWatching() {
 
 QCoro::Task<void> CinemaTabState::_playVideo(HistoryRecord entry,
                                              std::optional<qint64> startPosition,
-                                             QString captionLanguage, QString subtitleFile) {
+                                             QString captionLanguage, QString subtitleFile,
+                                             int subtitleTrack) {
     try {
         const QString path = text(entry, "path");
         QString contentUrl = text(entry, "content_url");
@@ -354,7 +356,7 @@ QCoro::Task<void> CinemaTabState::_playVideo(HistoryRecord entry,
             text(entry, "title"), path, contentUrl,
             contentId.isValid() ? std::optional(contentId.toString()) : std::nullopt,
             startPosition.value_or(entry.value(QStringLiteral("watch_time")).toLongLong() * 1000),
-            captionLanguage, subtitleFile);
+            captionLanguage, subtitleFile, subtitleTrack);
     } catch (...) {
         // The player is not opened when the content id cannot be looked up.
         Log::line(QStringLiteral("Error opening video: ") + describeCurrentError());

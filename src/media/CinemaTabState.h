@@ -95,9 +95,11 @@ private:
     // Shows chips for the entries of the library as it is now.
     QCoro::Task<void> showCaptionChips();
     // At the entry's watch time unless `startPosition` (milliseconds) is given; with the stored
-    // captions of `captionLanguage` or the kept `subtitleFile` shown when one is given.
+    // captions of `captionLanguage`, the kept `subtitleFile` or the file's `subtitleTrack` shown
+    // when one is given.
     QCoro::Task<void> _playVideo(HistoryRecord entry, std::optional<qint64> startPosition = {},
-                                 QString captionLanguage = {}, QString subtitleFile = {});
+                                 QString captionLanguage = {}, QString subtitleFile = {},
+                                 int subtitleTrack = -1);
 
     // Read once: every row asks for it.
     const QString _contentBaseUrl;

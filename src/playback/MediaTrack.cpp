@@ -1,8 +1,9 @@
 #include "MediaTrack.h"
 
+#include "LanguageTag.h"
 #include "MpvNode.h"
+#include "SubtitleCodec.h"
 
-#include <QLocale>
 #include <QStringList>
 #include <mpv/client.h>
 #include <optional>
@@ -30,24 +31,12 @@ bool flag(const mpv_node& map, const char* key) {
 } // namespace
 
 bool MediaTrack::isTextSubtitle() const {
-    static const QStringList textCodecs{QStringLiteral("subrip"),   QStringLiteral("srt"),
-                                        QStringLiteral("webvtt"),   QStringLiteral("webvtt-webm"),
-                                        QStringLiteral("ass"),      QStringLiteral("ssa"),
-                                        QStringLiteral("mov_text"), QStringLiteral("text")};
-    return kind == Kind::Subtitle && textCodecs.contains(codec);
-}
-
-QString MediaTrack::languageName(const QString& tag) {
-    const QString primary = tag.section(QLatin1Char('-'), 0, 0);
-    if (primary.isEmpty())
-        return QString();
-    const QLocale::Language language = QLocale::codeToLanguage(primary);
-    return language == QLocale::AnyLanguage ? QString() : QLocale::languageToString(language);
+    return kind == Kind::Subtitle && SubtitleCodec::isText(codec);
 }
 
 QVariantMap MediaTrack::toVariantMap() const {
     return {{QStringLiteral("id"), id},
-            {QStringLiteral("languageName"), languageName(language)},
+            {QStringLiteral("languageName"), LanguageTag::englishName(language)},
             {QStringLiteral("streamIndex"), streamIndex},
             {QStringLiteral("language"), language},
             {QStringLiteral("title"), title},

@@ -25,8 +25,6 @@ struct MediaTrack {
     // Subtitles drawn from text (SubRip, WebVTT, ASS/SSA, MP4 timed text), which the overlay can
     // draw; picture-based ones (PGS, DVD, DVB) are not.
     bool isTextSubtitle() const;
-    // The English name of a language tag ("eng", "fr", "pt-BR"), or "" for none known.
-    static QString languageName(const QString& tag);
     // "language", "languageName", "title", "id", "streamIndex", "codec", "selected" for the views.
     QVariantMap toVariantMap() const;
 

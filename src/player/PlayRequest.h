@@ -24,6 +24,8 @@ struct PlayRequest {
     Q_PROPERTY(QString captionLanguage MEMBER captionLanguage)
     // A subtitle file kept with the entry that shows from the start; "" for none.
     Q_PROPERTY(QString subtitleFile MEMBER subtitleFile)
+    // The stream index of a subtitle track of the file that shows from the start; -1 for none.
+    Q_PROPERTY(int subtitleTrack MEMBER subtitleTrack)
 
 public:
     QString title;
@@ -33,6 +35,7 @@ public:
     qint64 startPosition = 0;
     QString captionLanguage = {};
     QString subtitleFile = {};
+    int subtitleTrack = -1;
 
     QVariant contentIdValue() const;
     // The player screen's initial properties for this request.

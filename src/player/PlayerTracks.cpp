@@ -3,6 +3,7 @@
 #include "Attempt.h"
 #include "Background.h"
 #include "CaptionStorage.h"
+#include "LanguageTag.h"
 #include "Log.h"
 #include "PreferencesStore.h"
 #include "SnackBarHelper.h"
@@ -65,8 +66,10 @@ bool PlayerTracks::isSourceCode(const QString& code) {
 }
 
 void PlayerTracks::start(const QString& mediaPath, const QString& contentUrl,
-                         const QString& shownFile) {
+                         const QString& shownFile, int shownTrack) {
     _mediaPath = mediaPath;
+    if (shownTrack >= 0)
+        _shownTrack = trackPrefix + QString::number(shownTrack);
     listFiles(shownFile.isEmpty() ? QString() : fileCode(shownFile));
     if (YouTubeContentUrl::isYouTubeUrl(contentUrl)) {
         QString videoId;
@@ -206,7 +209,12 @@ bool PlayerTracks::sourceExists(const QString& code) const {
 }
 
 void PlayerTracks::applyRemembered() {
-    if (!_choicesReady || !_active)
+    if (!_active)
+        return;
+    // The track the request names shows as soon as the engine lists it, over what is remembered.
+    if (!_shownTrack.isEmpty() && sourceExists(_shownTrack))
+        choosePrimary(std::exchange(_shownTrack, QString()));
+    if (!_choicesReady)
         return;
     if (!_restoredAudio && _choices.audioTrack && _controller) {
         for (const MediaTrack& track : _controller->tracks()) {
@@ -217,7 +225,7 @@ void PlayerTracks::applyRemembered() {
             _restoredAudio = true;
         }
     }
-    if (!_restoredSubtitle && _filesListed && !_userChose) {
+    if (!_restoredSubtitle && _filesListed && !_userChose && _shownTrack.isEmpty()) {
         if (!_choices.subtitle) {
             // Nothing chosen yet: a subtitle file kept with the entry shows by itself.
             if (!_files.isEmpty())
@@ -259,7 +267,7 @@ QVariantList PlayerTracks::sources() const {
             list.append(QVariantMap{
                 {QStringLiteral("code"), trackPrefix + QString::number(track.streamIndex)},
                 {QStringLiteral("kind"), QStringLiteral("track")},
-                {QStringLiteral("languageName"), MediaTrack::languageName(track.language)},
+                {QStringLiteral("languageName"), LanguageTag::englishName(track.language)},
                 {QStringLiteral("title"), track.title},
                 {QStringLiteral("number"), track.id},
                 {QStringLiteral("fileName"), QString()}});
@@ -269,7 +277,7 @@ QVariantList PlayerTracks::sources() const {
         list.append(QVariantMap{
             {QStringLiteral("code"), fileCode(file.path)},
             {QStringLiteral("kind"), QStringLiteral("file")},
-            {QStringLiteral("languageName"), MediaTrack::languageName(file.languageTag)},
+            {QStringLiteral("languageName"), LanguageTag::englishName(file.languageTag)},
             {QStringLiteral("title"), QString()},
             {QStringLiteral("number"), 0},
             {QStringLiteral("fileName"), QFileInfo(file.path).fileName()}});

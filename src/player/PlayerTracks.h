@@ -13,6 +13,7 @@
 #include <QUrl>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
+#include <utility>
 
 class SubtitleTrackExtraction;
 
@@ -50,9 +51,10 @@ public:
     ~PlayerTracks() override;
 
     // Lists the entry's subtitle files and looks up the identity its choices are kept under;
-    // `shownFile`, one of those files, is shown as if the user had picked it.
+    // `shownFile`, one of those files, or the text track of stream index `shownTrack` is shown as
+    // if the user had picked it.
     void start(const QString& mediaPath, const QString& contentUrl,
-               const QString& shownFile = QString());
+               const QString& shownFile = QString(), int shownTrack = -1);
     void setController(VideoPlaybackComponent* controller);
     // The media's hash became known.
     void setIdentity(const QString& identity);
@@ -122,6 +124,8 @@ private:
     bool _restoredSubtitle = false;
     bool _restoredSecondLine = false;
     bool _filesListed = false;
+    // The track code to show once the engine lists the track; "" when none is waited for.
+    QString _shownTrack;
     QList<EntrySubtitleFiles::File> _files;
     QHash<QString, QList<CaptionCue>> _cues;
     QSet<QString> _loading;

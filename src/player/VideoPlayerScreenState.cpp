@@ -101,7 +101,8 @@ void VideoPlayerScreenState::start() {
         },
         Qt::QueuedConnection);
     Log::line(QStringLiteral("init called"));
-    _tracks->start(_request.path, _request.contentUrl, _request.subtitleFile);
+    _tracks->start(_request.path, _request.contentUrl, _request.subtitleFile,
+                   _request.subtitleTrack);
     _videoBloc = &VideoBloc::instance();
     _startHideTimer();
     _mediaSession = std::make_unique<MediaSession>(*this);

@@ -7,6 +7,7 @@
 #include "PreferencesStore.h"
 #include "SubtitleFileIndex.h"
 #include "VideoHistoryDatabaseHelper.h"
+#include "player/MediaClips.h"
 #include "support/StdoutCapture.h"
 #include "support/TaskRunner.h"
 #include "support/TempHome.h"
@@ -99,6 +100,7 @@ class TestCaptionIndex : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TempHome> _home;
+    MediaClips _clips;
 
 private slots:
     void initTestCase() { CaptionIndex::instance().start(); }
@@ -285,6 +287,47 @@ private slots:
         SubtitleFileIndex::instance().sync();
         QTRY_COMPARE(changes.size(), 3);
         QCOMPARE(search("bonjour"), QList<CaptionHit>{});
+        awaitTask(database.closeConnection());
+    }
+
+    void subtitleTracksInsideTheMediaAreIndexedOnce() {
+        const QString film = _clips.withTracks("mkv");
+        VideoHistoryDatabaseHelper& database = VideoHistoryDatabaseHelper::instance();
+        awaitTask(database.insertVideo({{"title", "Film"}, {"path", film}, {"isVideo", 1}}));
+
+        QSignalSpy changes(&SubtitleFileIndex::instance(), &SubtitleFileIndex::changed);
+        StdoutCapture capture;
+        SubtitleFileIndex::instance().sync();
+        QTRY_COMPARE_WITH_TIMEOUT(changes.size(), 1, 20000);
+        // Stream 0 is the picture, 1 and 2 the two audio tracks; the times are the file's, which
+        // starts a few milliseconds in. The ASS track's styles are left out.
+        const auto found = [](const QList<CaptionHit>& hits) {
+            QStringList described;
+            for (const CaptionHit& hit : hits)
+                described << QString("%1 %2 %3 #%4 %5")
+                                 .arg(hit.media, hit.languageNameEn, hit.text)
+                                 .arg(hit.subtitleTrack)
+                                 .arg(qAbs(hit.startMs - 1000) <= 60 ||
+                                      qAbs(hit.startMs - 2500) <= 60);
+            return described;
+        };
+        QCOMPARE(found(search("hello", "file:tracks.mkv")),
+                 QStringList{"file:tracks.mkv English Hello there #3 1"});
+        QCOMPARE(found(search("deuxieme")),
+                 QStringList{"file:tracks.mkv French Deuxième ligne #4 1"});
+        QCOMPARE(capture.lines().filter("Subtitle tracks indexed").size(), 1);
+
+        // Read once: the next sync runs no FFmpeg and changes nothing.
+        SubtitleFileIndex::instance().sync();
+        QTest::qWait(300);
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(capture.lines().filter("Subtitle tracks indexed").size(), 1);
+
+        // The entry leaves the library: its tracks leave the index.
+        awaitTask(database.deleteVideo(film));
+        SubtitleFileIndex::instance().sync();
+        QTRY_COMPARE(changes.size(), 2);
+        QCOMPARE(search("hello"), QList<CaptionHit>{});
         awaitTask(database.closeConnection());
     }
 

@@ -5,6 +5,7 @@
 // figures go to the test's output. A writer killed while it takes stored captions into the
 // caption index leaves an index that agrees with what it took in, and the next start completes it.
 
+#include "PreferencesSchema.h"
 #include "PreferencesStore.h"
 #include "support/TempHome.h"
 
@@ -58,9 +59,12 @@ bool execute(const QString& file, const QStringList& statements) {
 
 // The caption sets of an earlier version's file: the entries, no index.
 QStringList earlierCaptions(int sets, int cues) {
-    QStringList statements{
-        "DROP TABLE IF EXISTS caption_lines", "DROP TABLE IF EXISTS caption_sets",
-        "DROP TABLE IF EXISTS caption_index_pending", "DELETE FROM preferences", "BEGIN"};
+    QStringList statements{"DROP TABLE IF EXISTS caption_lines",
+                           "DROP TABLE IF EXISTS caption_sets",
+                           "DROP TABLE IF EXISTS caption_index_pending",
+                           "DROP TABLE IF EXISTS caption_probed_media",
+                           "DELETE FROM preferences",
+                           "BEGIN"};
     for (int set = 0; set < sets; ++set) {
         QStringList lines;
         for (int cue = 0; cue < cues; ++cue)
@@ -197,12 +201,18 @@ private slots:
             QVERIFY(runWriter("indexing", int(random.bounded(runMs)), killed));
             killedMidway += killed ? 1 : 0;
             QCOMPARE(query(file, "PRAGMA integrity_check"), QStringList{"ok"});
-            QCOMPARE(query(file, disagreeing), QStringList{"0"});
-            // Every set is either indexed or still waiting.
-            QCOMPARE(query(file, "SELECT count(*) FROM preferences WHERE key NOT IN "
-                                 "(SELECT key FROM caption_sets) AND key NOT IN "
-                                 "(SELECT key FROM caption_index_pending)"),
-                     QStringList{"0"});
+            // A kill before the upgrade committed leaves the earlier version whole.
+            const QStringList version = query(file, "PRAGMA user_version");
+            QVERIFY(version == QStringList{"1"} ||
+                    version == QStringList{QString::number(PreferencesSchema::version)});
+            if (version != QStringList{"1"}) {
+                QCOMPARE(query(file, disagreeing), QStringList{"0"});
+                // Every set is either indexed or still waiting.
+                QCOMPARE(query(file, "SELECT count(*) FROM preferences WHERE key NOT IN "
+                                     "(SELECT key FROM caption_sets) AND key NOT IN "
+                                     "(SELECT key FROM caption_index_pending)"),
+                         QStringList{"0"});
+            }
             // The next start takes in the rest.
             QVERIFY(runWriter("indexing", -1, killed));
             QCOMPARE(query(file, "SELECT count(*) FROM caption_index_pending"), QStringList{"0"});

@@ -1,9 +1,11 @@
 #include "CaptionIndex.h"
+#include "CaptionIndexTable.h"
 #include "CinemaTabState.h"
 #include "EntrySubtitleFiles.h"
 #include "MyHttpOverrides.h"
 #include "NavigationManager.h"
 #include "PlayRequest.h"
+#include "PreferencesFile.h"
 #include "PreferencesStore.h"
 #include "QmlModule.h"
 #include "SnackBarHelper.h"
@@ -489,6 +491,35 @@ private slots:
                               .startPosition = 41000,
                               .captionLanguage = "",
                               .subtitleFile = kept}));
+    }
+
+    void aLineOfATrackInsideTheFileOpensThatTrack() {
+        CaptionIndex::instance().start();
+        addRows({entry("Concert", "/m/concert.mkv")});
+        auto writing = PreferencesStore::instance().onFile([](PreferencesFile& file) {
+            CaptionIndexTable::putSubtitleTracks(
+                file.connection(), "/m/concert.mkv",
+                {{3, "German", {CaptionCue{5000, 6000, "Wunderbare Musik"}}}});
+        });
+        writing.waitForFinished();
+        QVERIFY(openTab());
+        QTRY_COMPARE(rowTitles().size(), 1);
+        QTRY_VERIFY(item("searchField"));
+        item("searchField")->forceActiveFocus();
+        type("wunder");
+        QTRY_VERIFY(item("saidLine"));
+        QSignalSpy pushes(&NavigationManager::instance(), &NavigationManager::pushRequested);
+        click(item("saidLineArea"));
+        QTRY_COMPARE(pushes.size(), 1);
+        QCOMPARE(PlayRequest::fromScreenProperties(pushes.first().at(1).toMap()),
+                 (PlayRequest{.title = "Concert",
+                              .path = "/m/concert.mkv",
+                              .contentUrl = "local/m/concert.mkv",
+                              .contentId = std::nullopt,
+                              .startPosition = 4000,
+                              .captionLanguage = "",
+                              .subtitleFile = "",
+                              .subtitleTrack = 3}));
     }
 
     void captionChipsAndTheCaptionsFilter() {

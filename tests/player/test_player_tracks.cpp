@@ -318,6 +318,15 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!tracks()->primaryCues().isEmpty(), slow);
     }
 
+    void aTrackNamedByTheRequestShows() {
+        const QString clip = copyOf(_clips.withTracks("mkv"), "requested.mkv");
+        // Opened from a line of its French track found by a search.
+        QVERIFY(_host.openPlaying(clip, [](PlayRequest& request) { request.subtitleTrack = 4; }));
+        QTRY_COMPARE_WITH_TIMEOUT(tracks()->primaryCode(), QStringLiteral("track:4"), slow);
+        QTRY_COMPARE_WITH_TIMEOUT(tracks()->primaryCues().value(0).text,
+                                  MediaClips::subtitleCues("fra").at(0).text, slow);
+    }
+
     void aSecondLineShowsAboveTheFirst() {
         const QString clip = copyOf(_clips.withTracks("mkv"), "second.mkv");
         QVERIFY(_host.openPlaying(clip));
