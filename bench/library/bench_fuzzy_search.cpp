@@ -1,7 +1,8 @@
 // Fuzzy title search, one keystroke at a time: the matching alone over 1,000 / 10,000 / 100,000
 // titles (median, 95th percentile and worst per keystroke), then the cinema page's real path
 // (CinemaTabState over VideoBloc's library: matching off the UI thread, result applied row by
-// row) with the UI thread's longest stall while a fast typist types. Figures on standard error.
+// row) with the UI thread's longest stall while the page takes a new library in and while a fast
+// typist types. Figures on standard error.
 //
 //   build/release/bench/bench_fuzzy_search > /dev/null
 
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -67,8 +69,14 @@ void onThePage(const BenchHome& home, int stored, int size) {
     VideoBloc& bloc = VideoBloc::instance();
     SampleLibrary::fill(home.path() + QStringLiteral("/Documents/Korvane/Velo/video_history.db"),
                         stored, size - stored);
+    std::optional<StallMeter> loading(std::in_place);
     CinemaTabState page;
     SampleLibrary::waitForLoaded(bloc);
+    // The page takes the new list in (models, title index, chips) after the load is published.
+    runFor(500);
+    std::fprintf(stderr, "cinema page, %6d entries loaded and taken in: longest UI stall %.2f ms\n",
+                 size, loading->longestMs());
+    loading.reset();
     const StallMeter stalls;
     for (const QString& query : keystrokes()) {
         page.performFuzzySearch(query);

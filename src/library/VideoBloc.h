@@ -46,7 +46,8 @@ public:
     const VideoState& state() const { return _state; }
     StateKind kind() const;
     QString errorMessage() const;
-    // The rows of the last VideoLoaded; kept while loading or after an error.
+    // The rows of the last VideoLoaded, shortly after it is published (they are compared with
+    // the rows shown off the UI thread); kept while loading or after an error.
     VideoListModel* videos() { return &_videos; }
 
 signals:
@@ -63,9 +64,11 @@ private:
     static QCoro::Task<VideoState> _onDeleteVideo(VideoHistoryDatabaseHelper& database,
                                                   DeleteVideo event);
     void publish(VideoState state);
+    QCoro::Task<void> showRows(QList<HistoryRecord> rows);
 
     VideoHistoryDatabaseHelper& _database;
     VideoState _state = VideoLoading{};
     VideoListModel _videos;
     int _eventsInHand = 0;
+    quint64 _rowsGeneration = 0;
 };

@@ -162,6 +162,7 @@ void CinemaTabState::onVideoStateChanged() {
     if (!loaded)
         return;
     _library = loaded->videos;
+    ++_libraryRevision;
     _continueWatching.setRows(_library.mid(0, 1));
     _search.reset();
     emit libraryChanged();
@@ -274,6 +275,7 @@ void CinemaTabState::playSaidLine(int row) {
 
 QCoro::Task<void> CinemaTabState::searchInBackground(quint64 generation) {
     QPointer<CinemaTabState> self(this);
+    const quint64 libraryRevision = _libraryRevision;
     auto matching =
         Background::run([search = _search, library = _library, query = _searchQuery]() mutable {
             if (!search)
@@ -281,9 +283,15 @@ QCoro::Task<void> CinemaTabState::searchInBackground(quint64 generation) {
             return std::pair{search, search->search(query)};
         });
     auto [search, found] = co_await matching;
-    if (!self || generation != _searchGeneration)
+    // The index built for the library still shown is kept even when typing went on meanwhile:
+    // otherwise every keystroke after a large library loads would build it again.
+    if (self && !_search && libraryRevision == _libraryRevision)
+        _search = search;
+    if (!self || generation != _searchGeneration) {
+        // Let go on the pool: freeing an index of 100,000 titles here stalled the window.
+        Background::run([search = std::move(search), found = std::move(found)] {});
         co_return;
-    _search = std::move(search);
+    }
     co_await showRows(filtered(found), generation);
 }
 

@@ -104,6 +104,8 @@ private:
     // Read once: every row asks for it.
     const QString _contentBaseUrl;
     QList<HistoryRecord> _library;
+    // Counts the libraries shown, so a search index is kept only for the one it was built from.
+    quint64 _libraryRevision = 0;
     // Built from _library on the first search after it changed.
     std::shared_ptr<const TitleSearch> _search;
     quint64 _searchGeneration = 0;

@@ -125,7 +125,7 @@ private slots:
             (QStringList{"Loaded video with path: " + media("b.mp4") + " and content_id: null",
                          "Loaded video with path: " + media("a.mp4") + " and content_id: c-1"}));
         VideoListModel* model = _bloc->videos();
-        QCOMPARE(model->rowCount(), 2);
+        QTRY_COMPARE(model->rowCount(), 2);
         const QHash<int, QByteArray> roles = model->roleNames();
         QCOMPARE(roles.size(), 15);
         QCOMPARE(model->data(model->index(1), roles.key("content_id")), QVariant("c-1"));
