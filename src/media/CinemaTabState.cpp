@@ -41,6 +41,19 @@ QStringList indexedMediaOf(const HistoryRecord& entry) {
     return medias;
 }
 
+// `entries` without those that have no stored captions or subtitles.
+QList<HistoryRecord> withCaptions(const QList<HistoryRecord>& entries,
+                                  const QHash<QString, QStringList>& languages) {
+    QList<HistoryRecord> kept;
+    for (const HistoryRecord& entry : entries) {
+        const QStringList medias = indexedMediaOf(entry);
+        if (std::any_of(medias.cbegin(), medias.cend(),
+                        [&languages](const QString& media) { return languages.contains(media); }))
+            kept.append(entry);
+    }
+    return kept;
+}
+
 // Enough lines to scroll through; the index finds them in a few milliseconds.
 constexpr int saidLineLimit = 50;
 
@@ -185,7 +198,7 @@ void CinemaTabState::performFuzzySearch(const QString& query) {
 void CinemaTabState::applyQuery() {
     const quint64 generation = ++_searchGeneration;
     if (_searchQuery.isEmpty()) {
-        showRows(filtered(_library), generation);
+        showRows(_library, generation);
         _said.setLines({}, QString());
         return;
     }
@@ -245,19 +258,6 @@ void CinemaTabState::setCaptionsOnly(bool only) {
     applyQuery();
 }
 
-QList<HistoryRecord> CinemaTabState::filtered(const QList<HistoryRecord>& entries) const {
-    if (!_captionsOnly)
-        return entries;
-    QList<HistoryRecord> kept;
-    for (const HistoryRecord& entry : entries) {
-        const QStringList medias = indexedMediaOf(entry);
-        if (std::any_of(medias.cbegin(), medias.cend(),
-                        [this](const QString& media) { return _captionLanguages.contains(media); }))
-            kept.append(entry);
-    }
-    return kept;
-}
-
 QString CinemaTabState::highlighted(const QString& lineText, const QString& query,
                                     const QString& colour) {
     return CaptionSearchText::highlighted(lineText, query, colour);
@@ -292,17 +292,23 @@ QCoro::Task<void> CinemaTabState::searchInBackground(quint64 generation) {
         Background::run([search = std::move(search), found = std::move(found)] {});
         co_return;
     }
-    co_await showRows(filtered(found), generation);
+    co_await showRows(std::move(found), generation);
 }
 
 QCoro::Task<void> CinemaTabState::showRows(QList<HistoryRecord> rows, quint64 generation) {
     QPointer<CinemaTabState> self(this);
+    // "With captions" is applied on the pool with the planning: it walks the whole list.
+    const std::optional<QHash<QString, QStringList>> onlyWith =
+        _captionsOnly ? std::optional(_captionLanguages) : std::nullopt;
     for (;;) {
         const quint64 revision = _shown.revision();
-        auto planning = Background::run(
-            [shown = _shown.rows(), rows] { return RowPlan::between(shown, rows); });
-        const RowPlan plan = co_await planning;
-        if (!self || generation != _searchGeneration || _shown.apply(plan, rows, revision))
+        auto planning = Background::run([shown = _shown.rows(), rows, onlyWith] {
+            QList<HistoryRecord> wanted = onlyWith ? withCaptions(rows, *onlyWith) : rows;
+            RowPlan plan = RowPlan::between(shown, wanted);
+            return std::pair{std::move(wanted), std::move(plan)};
+        });
+        const auto [wanted, plan] = co_await planning;
+        if (!self || generation != _searchGeneration || _shown.apply(plan, wanted, revision))
             co_return;
     }
 }

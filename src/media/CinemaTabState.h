@@ -85,13 +85,12 @@ private:
     void onVideoStateChanged();
     void applyQuery();
     QCoro::Task<void> searchInBackground(quint64 generation);
-    // Shows `rows` in the list: the row operations are planned away from the UI thread and
-    // replayed here, unless a newer query or library came first.
+    // Shows `rows` in the list, without those that have no stored captions while captionsOnly is
+    // set: the row operations are planned away from the UI thread and replayed here, unless a
+    // newer query or library came first.
     QCoro::Task<void> showRows(QList<HistoryRecord> rows, quint64 generation);
     void loadCaptionLanguages();
     void applyCaptionLanguages(const QHash<QString, QStringList>& languages);
-    // `entries` without those that have no stored captions while captionsOnly is set.
-    QList<HistoryRecord> filtered(const QList<HistoryRecord>& entries) const;
     // Shows chips for the entries of the library as it is now.
     QCoro::Task<void> showCaptionChips();
     // At the entry's watch time unless `startPosition` (milliseconds) is given; with the stored
