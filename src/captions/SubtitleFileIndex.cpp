@@ -15,6 +15,7 @@
 
 #include <QFileInfo>
 #include <QSet>
+#include <functional>
 #include <memory>
 #include <qcoro/qcorofuture.h>
 
@@ -96,6 +97,24 @@ QList<CaptionIndexTable::SubtitleTrackCues> readTracks(const QString& mediaPath)
     return tracks;
 }
 
+// A list the index holds, read on the preferences store's thread.
+QCoro::Task<QStringList> readIndex(QStringList (*read)(SqliteConnection&)) {
+    auto list = std::make_shared<QStringList>();
+    auto reading = PreferencesStore::instance().onFile(
+        [list, read](PreferencesFile& file) { *list = read(file.connection()); });
+    co_await reading;
+    co_return *list;
+}
+
+// `write` on the preferences store's thread, in one transaction.
+QFuture<void> writeIndex(std::function<void(SqliteConnection&)> write) {
+    return PreferencesStore::instance().onFile([write = std::move(write)](PreferencesFile& file) {
+        SqliteTransaction transaction(file.connection());
+        write(file.connection());
+        transaction.commit();
+    });
+}
+
 } // namespace
 
 SubtitleFileIndex& SubtitleFileIndex::instance() {
@@ -150,27 +169,18 @@ QCoro::Task<bool> SubtitleFileIndex::syncOnce() {
 }
 
 QCoro::Task<bool> SubtitleFileIndex::syncFiles(QStringList mediaPaths) {
-    PreferencesStore& store = PreferencesStore::instance();
-    auto indexed = std::make_shared<QStringList>();
-    auto listing = store.onFile([indexed](PreferencesFile& file) {
-        *indexed = CaptionIndexTable::indexedSubtitleFiles(file.connection());
-    });
-    co_await listing;
-    auto comparing = Background::run([mediaPaths = std::move(mediaPaths), indexed = *indexed] {
-        return compare(mediaPaths, indexed);
-    });
+    const QStringList indexed = co_await readIndex(&CaptionIndexTable::indexedSubtitleFiles);
+    auto comparing = Background::run(
+        [mediaPaths = std::move(mediaPaths), indexed] { return compare(mediaPaths, indexed); });
     const Difference difference = co_await comparing;
     if (difference.added.isEmpty() && difference.gone.isEmpty())
         co_return false;
-    auto writing = store.onFile([difference](PreferencesFile& file) {
-        SqliteConnection& connection = file.connection();
-        SqliteTransaction transaction(connection);
+    auto writing = writeIndex([difference](SqliteConnection& connection) {
         for (const QString& path : difference.gone)
             CaptionIndexTable::remove(connection, CaptionIndexTable::subtitleFileKey(path));
         for (const ReadFile& added : difference.added)
             CaptionIndexTable::putSubtitleFile(connection, added.path, added.mediaPath,
                                                added.languageNameEn, added.cues);
-        transaction.commit();
     });
     co_await writing;
     Log::line(QStringLiteral("Subtitle files indexed: %1 in, %2 out")
@@ -180,23 +190,15 @@ QCoro::Task<bool> SubtitleFileIndex::syncFiles(QStringList mediaPaths) {
 }
 
 QCoro::Task<bool> SubtitleFileIndex::syncTracks(QStringList mediaPaths) {
-    PreferencesStore& store = PreferencesStore::instance();
-    auto read = std::make_shared<QStringList>();
-    auto listing = store.onFile([read](PreferencesFile& file) {
-        *read = CaptionIndexTable::mediaWithTracksRead(file.connection());
-    });
-    co_await listing;
-    auto comparing = Background::run([mediaPaths = std::move(mediaPaths), read = *read] {
-        return compareTracks(mediaPaths, read);
-    });
+    const QStringList read = co_await readIndex(&CaptionIndexTable::mediaWithTracksRead);
+    auto comparing = Background::run(
+        [mediaPaths = std::move(mediaPaths), read] { return compareTracks(mediaPaths, read); });
     const TrackWork work = co_await comparing;
     bool changed = false;
     if (!work.gone.isEmpty()) {
-        auto dropping = store.onFile([gone = work.gone](PreferencesFile& file) {
-            SqliteTransaction transaction(file.connection());
+        auto dropping = writeIndex([gone = work.gone](SqliteConnection& connection) {
             for (const QString& path : gone)
-                CaptionIndexTable::dropSubtitleTracks(file.connection(), path);
-            transaction.commit();
+                CaptionIndexTable::dropSubtitleTracks(connection, path);
         });
         co_await dropping;
         changed = true;
@@ -213,10 +215,8 @@ QCoro::Task<bool> SubtitleFileIndex::syncTracks(QStringList mediaPaths) {
             Log::line(QStringLiteral("Subtitle tracks not indexed: ") + describeCurrentError());
             continue;
         }
-        auto writing = store.onFile([path, tracks](PreferencesFile& file) {
-            SqliteTransaction transaction(file.connection());
-            CaptionIndexTable::putSubtitleTracks(file.connection(), path, tracks);
-            transaction.commit();
+        auto writing = writeIndex([path, tracks](SqliteConnection& connection) {
+            CaptionIndexTable::putSubtitleTracks(connection, path, tracks);
         });
         co_await writing;
         tracksIn += int(tracks.size());
