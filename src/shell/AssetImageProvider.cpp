@@ -35,14 +35,24 @@ QImage renderSvg(const QString& path, QSize* size, QSize requestedSize) {
     return image;
 }
 
-QImage readPng(const QString& path, QSize* size, QSize requestedSize) {
+QString assetPath(const QString& name) {
+    const QString path = QDir::cleanPath(assetFolder + name);
+    return path.startsWith(assetFolder) && QFile::exists(path) ? path : QString();
+}
+
+QImage fitted(const QImage& natural, QSize* size, QSize requestedSize) {
+    *size = natural.size();
+    const QSize drawn = drawnSize(*size, requestedSize);
+    return drawn == *size ? natural
+                          : natural.scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+// Read at its natural size and scaled afterwards, so a picture read ahead of its request is the
+// same picture.
+QImage readPng(const QString& path) {
     // The format is named and detection is off: otherwise the reader asks every plugin first.
     QImageReader reader(path, "png");
     reader.setAutoDetectImageFormat(false);
-    *size = reader.size();
-    const QSize drawn = drawnSize(*size, requestedSize);
-    if (drawn != *size)
-        reader.setScaledSize(drawn);
     return reader.read();
 }
 
@@ -53,15 +63,30 @@ AssetImageProvider::AssetImageProvider() : QQuickImageProvider(QQuickImageProvid
 QImage AssetImageProvider::requestImage(const QString& name, QSize* size,
                                         const QSize& requestedSize) {
     QSize natural;
-    const QString path = QDir::cleanPath(assetFolder + name);
     QImage image;
-    if (path.startsWith(assetFolder) && QFile::exists(path)) {
-        if (path.endsWith(QLatin1String(".svg")))
-            image = renderSvg(path, &natural, requestedSize);
-        else if (path.endsWith(QLatin1String(".png")))
-            image = readPng(path, &natural, requestedSize);
-    }
+    if (const QImage readBefore = takeReadAhead(name); !readBefore.isNull())
+        image = fitted(readBefore, &natural, requestedSize);
+    else if (const QString path = assetPath(name); path.endsWith(QLatin1String(".svg")))
+        image = renderSvg(path, &natural, requestedSize);
+    else if (path.endsWith(QLatin1String(".png")))
+        image = fitted(readPng(path), &natural, requestedSize);
     if (size)
         *size = natural;
     return image;
+}
+
+void AssetImageProvider::readAhead(const QString& name) {
+    const QString path = assetPath(name);
+    if (!path.endsWith(QLatin1String(".png")))
+        return;
+    const QImage image = readPng(path);
+    if (image.isNull())
+        return;
+    const QMutexLocker locker(&_readAheadLock);
+    _readAhead.insert(name, image);
+}
+
+QImage AssetImageProvider::takeReadAhead(const QString& name) {
+    const QMutexLocker locker(&_readAheadLock);
+    return _readAhead.take(name);
 }

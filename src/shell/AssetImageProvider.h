@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QMutex>
 #include <QQuickImageProvider>
 
 // The pictures compiled into the program (":/assets/<name>"), served as "image://asset/<name>".
@@ -16,4 +18,14 @@ public:
     // given, with the picture's proportions: an SVG is rendered at that size, a PNG scaled to it.
     // A name outside the assets gives a null picture.
     QImage requestImage(const QString& name, QSize* size, const QSize& requestedSize) override;
+
+    // Reads a PNG picture now, at its natural size, for the first request of it, which then only
+    // scales it: start-up reads the logo while the views compile.
+    void readAhead(const QString& name);
+
+private:
+    QImage takeReadAhead(const QString& name);
+
+    QMutex _readAheadLock;
+    QHash<QString, QImage> _readAhead;
 };

@@ -1,5 +1,6 @@
 #include "StartupView.h"
 
+#include "FirstFrameWarmUp.h"
 #include "PreferencesStore.h"
 #include "QmlModule.h"
 #include "SnackBarHelper.h"
@@ -12,9 +13,13 @@ namespace StartupView {
 
 void load(QQmlApplicationEngine& engine) {
     if (PreferencesStore::instance().isReady()) {
-        // The window's views compile first. The home page's views then compile on the engine's
-        // loader thread while this thread creates the window, which loads the graphics driver;
-        // Home asks for them right after.
+        // The window's views compile first, on the engine's loader thread, while this thread
+        // prepares what their first frame needs. The home page's views then compile there while
+        // this thread creates the window, which loads the graphics driver; Home asks for them
+        // right after.
+        const QQmlComponent mainWindowAhead(&engine, QmlModule::mainWindowUrl(),
+                                            QQmlComponent::Asynchronous);
+        FirstFrameWarmUp::whileViewsCompile(engine);
         const QQmlComponent mainWindow(&engine, QmlModule::mainWindowUrl());
         const QQmlComponent homePage(&engine, QmlModule::homePageUrl(),
                                      QQmlComponent::Asynchronous);

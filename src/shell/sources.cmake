@@ -5,6 +5,7 @@ list(APPEND VELO_SOURCES
     shell/CommandLine.cpp shell/CommandLine.h
     shell/ColorConfigWithDarkMode.cpp shell/ColorConfigWithDarkMode.h
     shell/FirstFrame.cpp shell/FirstFrame.h
+    shell/FirstFrameWarmUp.cpp shell/FirstFrameWarmUp.h
     shell/HandOverMessage.cpp shell/HandOverMessage.h
     shell/HomeFrameProbe.cpp shell/HomeFrameProbe.h
     shell/LanguageList.cpp shell/LanguageList.h

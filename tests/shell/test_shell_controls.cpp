@@ -1,3 +1,4 @@
+#include "AssetImageProvider.h"
 #include "QmlModule.h"
 #include "ThemeCubit.h"
 #include "support/TempHome.h"
@@ -205,6 +206,24 @@ private slots:
             QCOMPARE(QSize(picture->property("implicitWidth").toInt(),
                            picture->property("implicitHeight").toInt()),
                      drawn);
+    }
+
+    // Start-up reads the logo before the views ask for it: what they get is the same picture.
+    void aPictureReadAheadIsTheOneReadOnRequest() {
+        AssetImageProvider direct;
+        AssetImageProvider ahead;
+        ahead.readAhead(QStringLiteral("logo.png"));
+        for (const QSize sourceSize : {QSize(64, 0), QSize(64, 0), QSize()}) {
+            QSize directNatural;
+            QSize aheadNatural;
+            const QImage expected =
+                direct.requestImage(QStringLiteral("logo.png"), &directNatural, sourceSize);
+            const QImage got =
+                ahead.requestImage(QStringLiteral("logo.png"), &aheadNatural, sourceSize);
+            QCOMPARE(aheadNatural, directNatural);
+            QCOMPARE(got.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     expected.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
     }
 };
 
