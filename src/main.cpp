@@ -6,6 +6,7 @@
 #include "FirstFrame.h"
 #include "HomeFrameProbe.h"
 #include "LeftoverTempFiles.h"
+#include "MpvLibrary.h"
 #include "MyHttpOverrides.h"
 #include "PreferencesStore.h"
 #include "QmlModule.h"
@@ -128,7 +129,10 @@ int main(int argc, char* argv[]) {
         return 1;
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     WindowIcon::setAfterFirstFrame(window);
-    ViewsAhead::compileAfterFirstFrame(window, engine, {QmlModule::playerScreenUrl()});
+    // The media engine's library (some 90 ms of loading and 40 MiB) is needed at the first
+    // opening of a video; it loads once the player's views have compiled.
+    ViewsAhead::compileAfterFirstFrame(window, engine, {QmlModule::playerScreenUrl()},
+                                       preloadLibmpv);
     HomeFrameProbe::installIfRequested(window);
     FirstFrame::then(window, qApp, [startedAt] {
         LeftoverTempFiles::removeFromAppFolder(startedAt);

@@ -15,6 +15,7 @@
 //   bench_player_playback [clip [seconds]]   (without a clip, a 40 s 1920x1080 30 fps clip is
 //                                             made with ffmpeg under /tmp/velo-bench)
 #include "MpvCore.h"
+#include "MpvLibrary.h"
 #include "NavigationManager.h"
 #include "PlayRequest.h"
 #include "PlayerTracks.h"
@@ -187,11 +188,13 @@ ApplicationWindow {
     }
     // As in the program, where the player opens from the cinema tab's list: a list of texts in
     // the interface language has been drawn, the window icon set, the player's views compiled
-    // after the first frame, and the preferences and the library's database opened.
+    // after the first frame and the media engine's library loaded after them, and the
+    // preferences and the library's database opened.
     PreferencesStore::instance();
     VideoHistoryDatabaseHelper::instance();
     WindowIcon::setAfterFirstFrame(window);
-    ViewsAhead::compileAfterFirstFrame(window, engine, {QmlModule::playerScreenUrl()});
+    ViewsAhead::compileAfterFirstFrame(window, engine, {QmlModule::playerScreenUrl()},
+                                       preloadLibmpv);
     if (!QTest::qWaitForWindowExposed(window)) {
         result.note = QStringLiteral("the window was not shown");
         return result;

@@ -36,6 +36,8 @@ class TestShellViews : public QObject {
     std::optional<TempHome> _home;
     std::unique_ptr<QQmlApplicationEngine> _engine;
     QQuickWindow* _window = nullptr;
+    // The player component's status each time the work after the views ran.
+    QList<QQmlComponent::Status> _afterViews;
 
     // Searches the visual tree (delegates and popups included), visible items first.
     static QQuickItem* findItem(QQuickItem* from, const QString& name, bool visibleOnly) {
@@ -116,7 +118,8 @@ private slots:
         _window = qobject_cast<QQuickWindow*>(_engine->rootObjects().first());
         QVERIFY(_window);
         WindowIcon::setAfterFirstFrame(_window);
-        ViewsAhead::compileAfterFirstFrame(_window, *_engine, {QmlModule::playerScreenUrl()});
+        ViewsAhead::compileAfterFirstFrame(_window, *_engine, {QmlModule::playerScreenUrl()},
+                                           [this] { _afterViews << playerComponent()->status(); });
         QVERIFY(QGuiApplication::windowIcon().isNull());
         QVERIFY(!playerComponent());
         QVERIFY(QTest::qWaitForWindowExposed(_window));
@@ -136,6 +139,8 @@ private slots:
     void playerViewsCompileAfterTheFirstFrame() {
         QTRY_VERIFY(playerComponent());
         QTRY_COMPARE(playerComponent()->status(), QQmlComponent::Ready);
+        // What waits for them runs once, when they have compiled.
+        QTRY_COMPARE(_afterViews, QList{QQmlComponent::Ready});
     }
 
     void splashWaitsForPreferencesThenHandsOverToHome() {
