@@ -3,9 +3,10 @@
 // velo as it starts here (Qt Quick's software renderer, which it picks where OpenGL would be
 // emulated on the processor) against the floor drawn by the software renderer, and velo forced
 // to OpenGL against the floor drawn with OpenGL. Also measured: the window with one text and one
-// rounded rectangle (what drawing anything costs on this machine's renderer). Each
-// program reports the CLOCK_MONOTONIC time of its first frame; peak resident memory comes from
-// wait4. Two kinds of start, taken in turn:
+// rounded rectangle (what drawing anything costs on this machine's renderer), by Qt's default
+// renderer and by the software renderer. Each program reports the CLOCK_MONOTONIC time of its
+// first frame and its peak resident memory up to that frame (wait4's, for the whole run, where
+// a program does not say). Two kinds of start, taken in turn:
 // - warm: the same user starting again (one home kept for all runs, caches filled by a first
 // start);
 // - cold: a first start, with a fresh home each time.
@@ -90,7 +91,13 @@ bool runOnce(const Program& program, const std::string& home, Sample& sample) {
         return false;
     const long long frame = std::atoll(text.c_str() + mark + std::strlen("home-frame-ns "));
     sample.startMs = static_cast<double>(frame - started) / 1e6;
-    sample.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    // The peak up to the first frame: what a program loads after it (velo's media engine, once
+    // the player's views have compiled) is not the cost of showing Home.
+    const auto peakMark = text.find("peak-kib ", mark);
+    const long long peakKib = peakMark == std::string::npos
+                                  ? -1
+                                  : std::atoll(text.c_str() + peakMark + std::strlen("peak-kib "));
+    sample.peakMiB = static_cast<double>(peakKib > 0 ? peakKib : usage.ru_maxrss) / 1024.0;
     return true;
 }
 
@@ -128,11 +135,13 @@ int main(int argc, char* argv[]) {
         {"floor: empty window, software renderer", FLOOR_BINARY, nullptr,
          "QT_QUICK_BACKEND=software"},
         {"window with a text", FLOOR_BINARY, "--text", nullptr},
+        {"window with a text, software renderer", FLOOR_BINARY, "--text",
+         "QT_QUICK_BACKEND=software"},
         {"velo: Home", VELO_BINARY, nullptr, nullptr},
         {"velo: Home, OpenGL forced", VELO_BINARY, nullptr, "QSG_RHI_BACKEND=opengl"},
     };
     constexpr int count = std::size(programs);
-    enum { floorWindow, floorSoftware, textWindow, velo, veloOpenGl };
+    enum { floorWindow, floorSoftware, textWindow, textSoftware, velo, veloOpenGl };
     std::string warmHomes[count];
     Series warm[count];
     Series cold[count];
@@ -188,5 +197,6 @@ int main(int argc, char* argv[]) {
             " (targets <= 1.3x, <= +30 MiB)");
     compare("velo (software) against the floor drawn by Qt's default", velo, floorWindow, "");
     compare("velo against the window with a text", velo, textWindow, "");
+    compare("same renderer, software: velo against the window with a text", velo, textSoftware, "");
     return 0;
 }

@@ -7,6 +7,24 @@
 #include <ctime>
 #include <memory>
 
+namespace {
+
+// The process's peak resident memory so far (VmHWM), in KiB; -1 where the system does not say.
+long long peakResidentKib() {
+    std::FILE* status = std::fopen("/proc/self/status", "r");
+    if (!status)
+        return -1;
+    char line[256];
+    long long kib = -1;
+    while (kib < 0 && std::fgets(line, sizeof line, status))
+        if (std::sscanf(line, "VmHWM: %lld kB", &kib) != 1)
+            kib = -1;
+    std::fclose(status);
+    return kib;
+}
+
+} // namespace
+
 namespace HomeFrameProbe {
 
 void installIfRequested(QQuickWindow* window) {
@@ -32,8 +50,9 @@ void installIfRequested(QQuickWindow* window) {
                 return;
             timespec now{};
             clock_gettime(CLOCK_MONOTONIC, &now);
-            std::printf("home-frame-ns %lld\n",
-                        static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec);
+            std::printf("home-frame-ns %lld peak-kib %lld\n",
+                        static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
+                        peakResidentKib());
             std::fflush(stdout);
             QMetaObject::invokeMethod(QCoreApplication::instance(),
                                       [] { QCoreApplication::exit(0); });
