@@ -4,9 +4,10 @@
 // emulated on the processor) against the floor drawn by the software renderer, and velo forced
 // to OpenGL against the floor drawn with OpenGL. Also measured: the window with one text and one
 // rounded rectangle (what drawing anything costs on this machine's renderer), by Qt's default
-// renderer and by the software renderer. Each program reports the CLOCK_MONOTONIC time of its
-// first frame and its peak resident memory up to that frame (wait4's, for the whole run, where
-// a program does not say). Two kinds of start, taken in turn:
+// renderer and by the software renderer; and the same two as a label and a button of Qt Quick
+// Controls in an application window (what the toolkit velo's views use costs). Each program reports
+// the CLOCK_MONOTONIC time of its first frame and its peak resident memory up to that frame
+// (wait4's, for the whole run, where a program does not say). Two kinds of start, taken in turn:
 // - warm: the same user starting again (one home kept for all runs, caches filled by a first
 // start);
 // - cold: a first start, with a fresh home each time.
@@ -137,11 +138,21 @@ int main(int argc, char* argv[]) {
         {"window with a text", FLOOR_BINARY, "--text", nullptr},
         {"window with a text, software renderer", FLOOR_BINARY, "--text",
          "QT_QUICK_BACKEND=software"},
+        {"window with two controls, software", FLOOR_BINARY, "--controls",
+         "QT_QUICK_BACKEND=software"},
         {"velo: Home", VELO_BINARY, nullptr, nullptr},
         {"velo: Home, OpenGL forced", VELO_BINARY, nullptr, "QSG_RHI_BACKEND=opengl"},
     };
     constexpr int count = std::size(programs);
-    enum { floorWindow, floorSoftware, textWindow, textSoftware, velo, veloOpenGl };
+    enum {
+        floorWindow,
+        floorSoftware,
+        textWindow,
+        textSoftware,
+        controlsSoftware,
+        velo,
+        veloOpenGl
+    };
     std::string warmHomes[count];
     Series warm[count];
     Series cold[count];
@@ -198,5 +209,9 @@ int main(int argc, char* argv[]) {
     compare("velo (software) against the floor drawn by Qt's default", velo, floorWindow, "");
     compare("velo against the window with a text", velo, textWindow, "");
     compare("same renderer, software: velo against the window with a text", velo, textSoftware, "");
+    compare("same renderer, software: the window with two controls against the floor",
+            controlsSoftware, floorSoftware, "");
+    compare("same renderer, software: velo against the window with two controls", velo,
+            controlsSoftware, "");
     return 0;
 }
