@@ -140,6 +140,7 @@ int main(int argc, char* argv[]) {
          "QT_QUICK_BACKEND=software"},
         {"window with two controls, software", FLOOR_BINARY, "--controls",
          "QT_QUICK_BACKEND=software"},
+        {"window with two controls, OpenGL", FLOOR_BINARY, "--controls", "QSG_RHI_BACKEND=opengl"},
         {"velo: Home", VELO_BINARY, nullptr, nullptr},
         {"velo: Home, OpenGL forced", VELO_BINARY, nullptr, "QSG_RHI_BACKEND=opengl"},
     };
@@ -150,6 +151,7 @@ int main(int argc, char* argv[]) {
         textWindow,
         textSoftware,
         controlsSoftware,
+        controlsOpenGl,
         velo,
         veloOpenGl
     };
@@ -213,5 +215,9 @@ int main(int argc, char* argv[]) {
             controlsSoftware, floorSoftware, "");
     compare("same renderer, software: velo against the window with two controls", velo,
             controlsSoftware, "");
+    compare("same renderer, OpenGL: the window with two controls against the floor", controlsOpenGl,
+            floorWindow, "");
+    compare("same renderer, OpenGL: velo against the window with two controls", veloOpenGl,
+            controlsOpenGl, "");
     return 0;
 }
