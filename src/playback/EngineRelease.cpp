@@ -1,5 +1,7 @@
 #include "EngineRelease.h"
 
+#include "PlaybackError.h"
+
 #include <QThreadPool>
 
 namespace {
@@ -23,6 +25,14 @@ void EngineRelease::inBackground(std::unique_ptr<MpvSoftwareRenderer> renderer,
     };
     auto pieces = std::make_shared<Pieces>(Pieces{std::move(renderer), std::move(core)});
     releases().start([pieces] {
+        if (pieces->renderer) {
+            try {
+                pieces->renderer->drawUntilQuiet(std::chrono::milliseconds(50));
+            } catch (const PlaybackError& error) {
+                // Only delays the release: the engine stops waiting for the frame by itself.
+                qWarning("%s", error.what());
+            }
+        }
         // The render context goes before the core it renders for.
         pieces->renderer.reset();
         pieces->core.reset();

@@ -3,6 +3,9 @@
 #include "MpvLibrary.h"
 #include "PlaybackError.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+
 MpvSoftwareRenderer::MpvSoftwareRenderer(std::shared_ptr<MpvCore> core, QObject* target,
                                          std::function<void()> onUpdate)
     : _core(std::move(core)), _update(std::make_unique<QueuedNotifier>(target, onUpdate)) {
@@ -24,6 +27,19 @@ MpvSoftwareRenderer::~MpvSoftwareRenderer() {
 void MpvSoftwareRenderer::stopUpdates() {
     libmpv().renderContextSetUpdateCallback(_context, nullptr, nullptr);
     _update->clear();
+}
+
+void MpvSoftwareRenderer::drawUntilQuiet(std::chrono::milliseconds quiet) {
+    // Nobody sees these frames: drawn tiny, they cost the engine's scaler next to nothing.
+    const QSize size(16, 16);
+    QElapsedTimer sinceLastFrame;
+    sinceLastFrame.start();
+    while (sinceLastFrame.elapsed() < quiet.count()) {
+        if (renderIfNeeded(size))
+            sinceLastFrame.restart();
+        else
+            QThread::msleep(2);
+    }
 }
 
 bool MpvSoftwareRenderer::renderIfNeeded(QSize videoSize) {
