@@ -27,7 +27,10 @@ void EngineRelease::inBackground(std::unique_ptr<MpvSoftwareRenderer> renderer,
     releases().start([pieces] {
         if (pieces->renderer) {
             try {
-                pieces->renderer->drawUntilQuiet(std::chrono::milliseconds(50));
+                // Quiet for longer than a frame of a 12 fps video; a playing engine stops within
+                // the limit.
+                pieces->renderer->drawUntilQuiet(std::chrono::milliseconds(100),
+                                                 std::chrono::seconds(2));
             } catch (const PlaybackError& error) {
                 // Only delays the release: the engine stops waiting for the frame by itself.
                 qWarning("%s", error.what());

@@ -6,8 +6,9 @@
 #include <memory>
 
 // Lets go of an engine off the UI thread. Freeing a render context while a video plays waits for
-// the engine's video thread (up to 200 ms for a frame nobody will draw), and destroying the core
-// waits for its file to close; neither may freeze the window.
+// the engine's video thread, and destroying the core waits for its file to close; neither may
+// freeze the window. The frames the engine hands over meanwhile are drawn (tiny, unseen): its
+// video output would otherwise wait 200 ms for each, and the file would close that much later.
 namespace EngineRelease {
 
 // Frees `renderer` (may be null), then drops `core`, which ends the engine unless a view's

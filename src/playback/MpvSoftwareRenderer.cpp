@@ -29,12 +29,15 @@ void MpvSoftwareRenderer::stopUpdates() {
     _update->clear();
 }
 
-void MpvSoftwareRenderer::drawUntilQuiet(std::chrono::milliseconds quiet) {
+void MpvSoftwareRenderer::drawUntilQuiet(std::chrono::milliseconds quiet,
+                                         std::chrono::milliseconds limit) {
     // Nobody sees these frames: drawn tiny, they cost the engine's scaler next to nothing.
     const QSize size(16, 16);
     QElapsedTimer sinceLastFrame;
     sinceLastFrame.start();
-    while (sinceLastFrame.elapsed() < quiet.count()) {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    while (sinceLastFrame.elapsed() < quiet.count() && sinceStart.elapsed() < limit.count()) {
         if (renderIfNeeded(size))
             sinceLastFrame.restart();
         else

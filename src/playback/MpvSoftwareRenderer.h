@@ -27,10 +27,10 @@ public:
     // No further `onUpdate` calls; on the target's thread, before the target goes.
     void stopUpdates();
     // After stopUpdates, on the releasing thread: draws the frames the engine still hands over
-    // until none has come for `quiet`. The engine's video output waits up to 200 ms for each
-    // frame it hands over to be drawn, and until it is let go the engine neither takes the
-    // "stop" that closes the file nor lets the render context be freed.
-    void drawUntilQuiet(std::chrono::milliseconds quiet);
+    // until none has come for `quiet`, or `limit` has passed. The engine's video output waits up
+    // to 200 ms for each frame it hands over to be drawn, and until it is let go the engine
+    // neither takes the "stop" that closes the file nor lets the render context be freed.
+    void drawUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit);
 
 private:
     std::shared_ptr<MpvCore> _core;
