@@ -5,6 +5,8 @@
 // the toolkit velo's views are built with: what the toolkit costs before any view of velo. Prints
 // "home-frame-ns <CLOCK_MONOTONIC nanoseconds> peak-kib <peak resident memory so far>" once its
 // first frame is presented, then quits, like velo does under VELO_PRINT_HOME_FRAME_AND_QUIT.
+#include "PeakResidentMemory.h"
+
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -12,24 +14,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-
-namespace {
-
-// The process's peak resident memory so far (VmHWM), in KiB; -1 where the system does not say.
-long long peakResidentKib() {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status)
-        return -1;
-    char line[256];
-    long long kib = -1;
-    while (kib < 0 && std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmHWM: %lld kB", &kib) != 1)
-            kib = -1;
-    std::fclose(status);
-    return kib;
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     QGuiApplication app(argc, argv);
@@ -65,7 +49,7 @@ int main(int argc, char* argv[]) {
             clock_gettime(CLOCK_MONOTONIC, &now);
             std::printf("home-frame-ns %lld peak-kib %lld\n",
                         static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                        peakResidentKib());
+                        PeakResidentMemory::kib());
             std::fflush(stdout);
             QMetaObject::invokeMethod(QCoreApplication::instance(),
                                       [] { QCoreApplication::exit(0); });

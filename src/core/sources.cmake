@@ -8,6 +8,7 @@ list(APPEND VELO_SOURCES
     core/FfmpegExecutable.cpp core/FfmpegExecutable.h
     core/LanguageTag.cpp core/LanguageTag.h
     core/Log.cpp core/Log.h
+    core/PeakResidentMemory.h
     core/PreferencesStore.cpp core/PreferencesStore.h
     core/ProcessEnd.cpp core/ProcessEnd.h
     core/PreferencesFile.cpp core/PreferencesFile.h

@@ -1,29 +1,13 @@
 #include "HomeFrameProbe.h"
 
+#include "PeakResidentMemory.h"
+
 #include <QCoreApplication>
 #include <QQuickWindow>
 #include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <memory>
-
-namespace {
-
-// The process's peak resident memory so far (VmHWM), in KiB; -1 where the system does not say.
-long long peakResidentKib() {
-    std::FILE* status = std::fopen("/proc/self/status", "r");
-    if (!status)
-        return -1;
-    char line[256];
-    long long kib = -1;
-    while (kib < 0 && std::fgets(line, sizeof line, status))
-        if (std::sscanf(line, "VmHWM: %lld kB", &kib) != 1)
-            kib = -1;
-    std::fclose(status);
-    return kib;
-}
-
-} // namespace
 
 namespace HomeFrameProbe {
 
@@ -52,7 +36,7 @@ void installIfRequested(QQuickWindow* window) {
             clock_gettime(CLOCK_MONOTONIC, &now);
             std::printf("home-frame-ns %lld peak-kib %lld\n",
                         static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                        peakResidentKib());
+                        PeakResidentMemory::kib());
             std::fflush(stdout);
             QMetaObject::invokeMethod(QCoreApplication::instance(),
                                       [] { QCoreApplication::exit(0); });
