@@ -3,7 +3,6 @@
 #include "AppError.h"
 #include "AppFileRemoval.h"
 #include "AppFolders.h"
-#include "FileContents.h"
 #include "FolderProcedures.h"
 #include "FreeFileName.h"
 
@@ -49,26 +48,32 @@ std::optional<QString> storedTag(const QString& fileName, const QString& mediaFi
     return middle.mid(1);
 }
 
-void copyNew(const QString& source, const QString& target, QFile& output) {
-    QFile input(source);
-    if (!input.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("Cannot read ") + source + QStringLiteral(": ") +
-                       input.errorString());
-    QByteArray block(256 * 1024, Qt::Uninitialized);
-    for (;;) {
-        const qint64 read = input.read(block.data(), block.size());
-        if (read < 0)
-            throw AppError(QStringLiteral("Cannot read ") + source + QStringLiteral(": ") +
-                           input.errorString());
-        if (read == 0)
-            break;
-        if (output.write(block.constData(), read) != read)
-            throw AppError(QStringLiteral("Cannot write ") + target + QStringLiteral(": ") +
-                           output.errorString());
-    }
-    if (!output.flush())
-        throw AppError(QStringLiteral("Cannot write ") + target + QStringLiteral(": ") +
-                       output.errorString());
+void requireSubtitleName(const QString& fileName) {
+    if (!isSubtitleExtension(QFileInfo(fileName).suffix()))
+        throw AppError(QStringLiteral("Not a subtitle file (.srt, .vtt, .ass, .ssa): ") +
+                       QFileInfo(fileName).fileName());
+}
+
+bool holds(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) && file.size() == bytes.size() && file.readAll() == bytes;
+}
+
+// A copy of a file that only its owner may read stays so: the file beside a video may be a link
+// to anything the user can read.
+QFileDevice::Permissions keptPermissions(QFileDevice::Permissions source) {
+    return QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+           (source & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+}
+
+// A file kept by an earlier version may be readable by more than its source now is.
+void setKeptPermissions(const QString& path, QFileDevice::Permissions kept) {
+    // The "User" flags tell what this process may do, not the file's mode.
+    const QFileDevice::Permissions mode =
+        QFile::permissions(path) &
+        ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    if (mode != kept && !QFile::setPermissions(path, kept))
+        throw AppError(QStringLiteral("Cannot change the permissions of ") + path);
 }
 
 } // namespace
@@ -156,39 +161,44 @@ QList<EntryFile> listAll(const QStringList& mediaPaths) {
     return files;
 }
 
-QString add(const QString& mediaPath, const QString& source, const QString& languageTag) {
-    const QString extension = QFileInfo(source).suffix().toLower();
-    if (!isSubtitleExtension(extension))
-        throw AppError(QStringLiteral("Not a subtitle file (.srt, .vtt, .ass, .ssa): ") +
-                       QFileInfo(source).fileName());
-    if (!QFileInfo(source).isFile())
-        throw AppError(QStringLiteral("Not a regular file: ") + source);
+QString store(const QString& mediaPath, const QString& sourceName,
+              const RegularFileContent::Content& content, const QString& languageTag) {
+    requireSubtitleName(sourceName);
     const QDir folder(FolderProcedures::subtitlesDirectory());
     const QString tagPart = isLanguageTag(languageTag) ? QLatin1Char('.') + languageTag : QString();
-    const QString name = QFileInfo(mediaPath).fileName() + tagPart + QLatin1Char('.') + extension;
+    const QString name = QFileInfo(mediaPath).fileName() + tagPart + QLatin1Char('.') +
+                         QFileInfo(sourceName).suffix().toLower();
     for (int number = 1;; ++number) {
         const QString target = folder.filePath(FreeFileName::candidate(name, number));
         if (QFileInfo::exists(target)) {
-            if (FileContents::same(source, target))
+            if (holds(target, content.bytes)) {
+                setKeptPermissions(target, keptPermissions(content.permissions));
                 return target;
+            }
             continue;
         }
         QFile output(target);
         // Fails when the name was taken meanwhile, so no file is ever replaced.
-        if (!output.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        if (!output.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                         keptPermissions(content.permissions))) {
             if (QFileInfo::exists(target))
                 continue;
             throw AppError(QStringLiteral("Cannot write ") + target + QStringLiteral(": ") +
                            output.errorString());
         }
-        try {
-            copyNew(source, target, output);
-        } catch (...) {
+        if (output.write(content.bytes) != content.bytes.size() || !output.flush()) {
+            const QString reason = output.errorString();
             output.remove();
-            throw;
+            throw AppError(QStringLiteral("Cannot write ") + target + QStringLiteral(": ") +
+                           reason);
         }
         return target;
     }
+}
+
+QString add(const QString& mediaPath, const QString& source, const QString& languageTag) {
+    requireSubtitleName(source);
+    return store(mediaPath, source, RegularFileContent::read(source, maxFileBytes), languageTag);
 }
 
 int removeAll(const QString& mediaPath) {

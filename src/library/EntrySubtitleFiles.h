@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RegularFileContent.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -47,10 +49,20 @@ struct EntryFile {
 // goes to the longer entry name.
 QList<EntryFile> listAll(const QStringList& mediaPaths);
 
-// Copies `source` (a subtitle file by its extension) in for the entry, under the entry's name
-// with `languageTag` (ignored unless it is a language tag), or under a free numbered variant of
-// it ("film.mkv.en (2).srt"); never over another file. A file of the entry with the same content
-// is reused. Yields the stored path; throws AppError when the file cannot be copied.
+// Larger subtitle files are refused before a byte of them is read.
+constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
+
+// Keeps `content`, read from the subtitle file `sourceName` (its extension names the type), for
+// the entry, under the entry's name with `languageTag` (ignored unless it is a language tag), or
+// under a free numbered variant of it ("film.mkv.en (2).srt"); never over another file. A file of
+// the entry with the same bytes is reused. The kept file is readable by others only where the
+// source is, and writable by its owner only. Yields the stored path; throws AppError when the
+// name is not a subtitle file's or the file cannot be written.
+QString store(const QString& mediaPath, const QString& sourceName,
+              const RegularFileContent::Content& content, const QString& languageTag);
+
+// Reads `source` (a regular file of at most maxFileBytes) and keeps it as store() does. Throws
+// AppError when it cannot be read or kept.
 QString add(const QString& mediaPath, const QString& source, const QString& languageTag);
 
 // Deletes the entry's files and tells how many. Throws AppError when one cannot be deleted. Left

@@ -10,6 +10,7 @@ list(APPEND VELO_SOURCES
     library/HistoryRecord.cpp library/HistoryRecord.h
     library/InsertNormaliser.cpp library/InsertNormaliser.h
     library/MediaIdentifier.cpp library/MediaIdentifier.h
+    library/RegularFileContent.cpp library/RegularFileContent.h
     library/SanitizeFileName.cpp library/SanitizeFileName.h
     library/TitleSearch.cpp library/TitleSearch.h
     library/VideoBloc.cpp library/VideoBloc.h

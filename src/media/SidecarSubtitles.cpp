@@ -2,6 +2,8 @@
 
 #include "AppError.h"
 #include "Log.h"
+#include "RegularFileContent.h"
+#include "SubtitleFileReader.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -20,19 +22,30 @@ QList<EntrySubtitleFiles::File> beside(const QString& videoPath) {
     return found;
 }
 
-int bringIn(const QString& videoPath, const QString& mediaPath) {
-    int failed = 0;
+LeftOut bringIn(const QString& videoPath, const QString& mediaPath) {
+    LeftOut leftOut;
     for (const EntrySubtitleFiles::File& sidecar : beside(videoPath)) {
         try {
-            Log::line(QStringLiteral("Subtitle file stored at: ") +
-                      EntrySubtitleFiles::add(mediaPath, sidecar.path, sidecar.languageTag));
+            const RegularFileContent::Content content =
+                RegularFileContent::read(sidecar.path, EntrySubtitleFiles::maxFileBytes);
+            const SubtitleFileContent subtitles = SubtitleFileReader::read(
+                content.bytes, SubtitleFileReader::kindFromFileName(sidecar.path).value());
+            if (!subtitles.ok()) {
+                Log::line(QStringLiteral("Subtitle file left out: ") + sidecar.path +
+                          QStringLiteral(": ") + subtitles.error);
+                ++leftOut.withoutSubtitles;
+                continue;
+            }
+            Log::line(
+                QStringLiteral("Subtitle file stored at: ") +
+                EntrySubtitleFiles::store(mediaPath, sidecar.path, content, sidecar.languageTag));
         } catch (...) {
             Log::line(QStringLiteral("Error storing subtitle file ") + sidecar.path +
                       QStringLiteral(": ") + describeCurrentError());
-            ++failed;
+            ++leftOut.failed;
         }
     }
-    return failed;
+    return leftOut;
 }
 
 } // namespace SidecarSubtitles

@@ -211,9 +211,13 @@ QCoro::Task<std::optional<VideoHelper::Imported>> VideoHelper::importVideo(Picke
         auto bringingSubtitles = Background::run([video = picked.path, media = imported.path] {
             return SidecarSubtitles::bringIn(video, media);
         });
-        if (co_await std::move(bringingSubtitles) > 0)
+        const SidecarSubtitles::LeftOut leftOut = co_await std::move(bringingSubtitles);
+        if (leftOut.failed > 0)
             showMessage(
                 QStringLiteral("Some subtitle files beside the video could not be copied."));
+        else if (leftOut.withoutSubtitles > 0)
+            showMessage(QStringLiteral(
+                "Some subtitle files beside the video hold no subtitles and were left out."));
     } catch (...) {
         logFailure(QStringLiteral("Error during video processing: "));
         showMessage(QStringLiteral("An error occurred while processing the video."));

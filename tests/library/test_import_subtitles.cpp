@@ -10,6 +10,9 @@
 #include "support/TaskRunner.h"
 
 #include <QtTest>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 
@@ -31,6 +34,31 @@ QByteArray srt(const char* text) {
     return QByteArray("1\n00:00:01,000 --> 00:00:02,000\n") + text + "\n";
 }
 
+QByteArray vtt(const char* text) {
+    return QByteArray("WEBVTT\n\n00:00:01.000 --> 00:00:02.000\n") + text + "\n";
+}
+
+QByteArray ass(const char* text) {
+    return QByteArray("[Events]\nDialogue: 0,0:00:01.00,0:00:02.00,Default,,0,0,0,,") + text + "\n";
+}
+
+// The file's permission bits, written as in `ls -l` ("rw-r-----"), so a mismatch reads plainly.
+QString modeOf(const QString& path) {
+    struct stat status {};
+    if (::stat(QFile::encodeName(path).constData(), &status) != 0)
+        return QStringLiteral("(none)");
+    QString mode;
+    for (int bit = 8; bit >= 0; --bit)
+        mode += (status.st_mode & (1u << bit)) ? QLatin1Char("xwr"[bit % 3]) : QLatin1Char('-');
+    return mode;
+}
+
+QString writeFileWithMode(const QString& path, const QByteArray& content, mode_t mode) {
+    ImportFixture::writeFile(path, content);
+    ::chmod(QFile::encodeName(path).constData(), mode);
+    return path;
+}
+
 // "name [tag]" for each file, so a listing compares in one line.
 QStringList described(const QList<EntrySubtitleFiles::File>& files) {
     QStringList lines;
@@ -48,6 +76,8 @@ private slots:
     void initTestCase() {
         Timing::setScale(1000);
         registerHeadlessBackend();
+        // The modes the tests expect of new files are those of the usual umask.
+        ::umask(022);
     }
 
     void init() {
@@ -112,6 +142,13 @@ private slots:
                  QString("Not a subtitle file (.srt, .vtt, .ass, .ssa): notes.txt"));
         QCOMPARE(errorOf(f.home.path() + "/gone.srt"),
                  "Not a regular file: " + f.home.path() + "/gone.srt");
+        const QString pipe = f.home.path() + "/pipe.srt";
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        QCOMPARE(errorOf(pipe), "Not a regular file: " + pipe);
+        QFile huge(f.home.path() + "/huge.srt");
+        QVERIFY(huge.open(QIODevice::WriteOnly));
+        QVERIFY(huge.resize(EntrySubtitleFiles::maxFileBytes + 1));
+        QCOMPARE(errorOf(huge.fileName()), "The file is too large: " + huge.fileName());
         QVERIFY(EntrySubtitleFiles::list(media).isEmpty());
     }
 
@@ -124,9 +161,9 @@ private slots:
             ImportFixture::writeFile(folder + "film.mkv", contentOf(_clips.clip(1)));
         const QMap<QString, QByteArray> sidecars{{"film.srt", srt("Plain")},
                                                  {"film.en.srt", srt("English")},
-                                                 {"film.eng.vtt", "WEBVTT\n"},
-                                                 {"film.pt-BR.ass", "[Events]\n"},
-                                                 {"film.ssa", "[Events]\n"}};
+                                                 {"film.eng.vtt", vtt("English")},
+                                                 {"film.pt-BR.ass", ass("Brazilian")},
+                                                 {"film.ssa", ass("Plain")}};
         for (auto sidecar = sidecars.begin(); sidecar != sidecars.end(); ++sidecar)
             ImportFixture::writeFile(folder + sidecar.key(), sidecar.value());
         for (const char* unrelated : {"film.part2.srt", "filmx.srt", "other.en.srt", "film.en.txt"})
@@ -152,6 +189,77 @@ private slots:
         QCOMPARE(contentOf(stored[4].path), sidecars["film.srt"]);
         QCOMPARE(capture.text().count("Subtitle file stored at: "), 5);
         QVERIFY(EntrySubtitleFiles::list(f.home.appFolder() + "/film.mkv").isEmpty());
+    }
+
+    // Whatever lies beside a video came with it: links to the user's private files or to the
+    // kernel's, a huge sparse file, a file of the right name without subtitles. Only subtitles are
+    // kept, never readable by more than their source, and nothing else stays behind.
+    void onlySubtitlesBesideTheVideoAreKept() {
+        ImportFixture& f = *_fixture;
+        const QString folder = f.home.path() + "/Films/";
+        const QString picked =
+            ImportFixture::writeFile(folder + "film.mkv", contentOf(_clips.clip(1)));
+        const QString privateKey = writeFileWithMode(
+            f.home.path() + "/.ssh/id_rsa", "-----BEGIN OPENSSH PRIVATE KEY-----\nb3Blbn\n", 0600);
+        QVERIFY(QFile::link(privateKey, folder + "film.srt"));
+        QVERIFY(QFile::link("/proc/self/environ", folder + "film.es.vtt"));
+        const QString pipe = f.home.path() + "/pipe.srt";
+        QCOMPARE(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+        QVERIFY(QFile::link(pipe, folder + "film.fr.srt"));
+        QFile sparse(folder + "film.it.ass");
+        QVERIFY(sparse.open(QIODevice::WriteOnly));
+        QVERIFY(sparse.resize(EntrySubtitleFiles::maxFileBytes + 1));
+        sparse.close();
+        writeFileWithMode(folder + "film.de.srt", "no subtitles at all\n", 0644);
+        const QString shared =
+            writeFileWithMode(f.home.path() + "/Subs/english.srt", srt("English"), 0640);
+        QVERIFY(QFile::link(shared, folder + "film.en.srt"));
+        writeFileWithMode(folder + "film.pt.srt", srt("Portuguese"), 0600);
+        writeFileWithMode(folder + "film.hu.srt", srt("Hungarian"), 0644);
+        // Kept by an earlier version readable by everyone, though its source is private.
+        const QString keptBefore = writeFileWithMode(
+            f.home.appFolder() + "/Subtitles/film.mkv.pt.srt", srt("Portuguese"), 0644);
+
+        StdoutCapture capture;
+        importPicked(picked);
+        const QString copy = f.home.appFolder() + "/film.mkv";
+        QTRY_VERIFY_WITH_TIMEOUT(rowAt(copy).has_value(), 30000);
+
+        const QList<EntrySubtitleFiles::File> stored = EntrySubtitleFiles::list(copy);
+        QCOMPARE(described(stored), (QStringList{"film.mkv.en.srt [en]", "film.mkv.hu.srt [hu]",
+                                                 "film.mkv.pt.srt [pt]"}));
+        QCOMPARE(QDir(f.home.appFolder() + "/Subtitles").entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{"film.mkv.en.srt", "film.mkv.hu.srt", "film.mkv.pt.srt"}));
+        QCOMPARE(contentOf(stored[0].path), srt("English"));
+        QCOMPARE(modeOf(stored[0].path), QString("rw-r-----"));
+        QCOMPARE(modeOf(stored[1].path), QString("rw-r--r--"));
+        QCOMPARE(stored[2].path, keptBefore);
+        QCOMPARE(modeOf(keptBefore), QString("rw-------"));
+        QCOMPARE(f.messages,
+                 QStringList{"Some subtitle files beside the video could not be copied."});
+        const QString log = capture.text();
+        QVERIFY2(log.contains("Error storing subtitle file " + folder +
+                              "film.it.ass: Exception: The file is too large: " + folder +
+                              "film.it.ass"),
+                 qPrintable(log));
+        for (const char* name : {"film.srt", "film.es.vtt", "film.de.srt"})
+            QVERIFY2(log.contains("Subtitle file left out: " + folder + name + ": "), name);
+    }
+
+    void aSidecarWithoutSubtitlesIsLeftOutAndSaidSo() {
+        ImportFixture& f = *_fixture;
+        const QString folder = f.home.path() + "/Films/";
+        const QString picked =
+            ImportFixture::writeFile(folder + "film.mkv", contentOf(_clips.clip(1)));
+        ImportFixture::writeFile(folder + "film.en.srt", srt("English"));
+        ImportFixture::writeFile(folder + "film.srt", "not subtitles\n");
+        importPicked(picked);
+        const QString copy = f.home.appFolder() + "/film.mkv";
+        QTRY_VERIFY_WITH_TIMEOUT(rowAt(copy).has_value(), 30000);
+        QCOMPARE(described(EntrySubtitleFiles::list(copy)), QStringList{"film.mkv.en.srt [en]"});
+        QCOMPARE(f.messages, QStringList{"Some subtitle files beside the video hold no subtitles "
+                                         "and were left out."});
+        QCOMPARE(f.pushed.size(), 1);
     }
 
     void importingAgainReusesTheCopiesAndKeepsChangedOnes() {
@@ -200,7 +308,7 @@ private slots:
         for (const char* name : {"film.mkv", "film.mp4"})
             ImportFixture::writeFile(folder + name, contentOf(_clips.clip(1)));
         ImportFixture::writeFile(folder + "film.en.srt", srt("English"));
-        ImportFixture::writeFile(folder + "film.ass", "[Events]\n");
+        ImportFixture::writeFile(folder + "film.ass", ass("Plain"));
         importPicked(folder + "film.mkv");
         importPicked(folder + "film.mp4");
         const QString mkv = f.home.appFolder() + "/film.mkv";
