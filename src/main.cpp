@@ -94,6 +94,10 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "Velo is already running but does not answer; nothing was opened. "
                              "Close the running Velo, or wait until it responds, and try again.\n");
         return 1;
+    case SingleInstance::Start::TooManyFiles:
+        std::fprintf(stderr, "Velo is already running, and these are too many files to hand to "
+                             "it at once; nothing was opened. Open fewer files at a time.\n");
+        return 1;
     }
     QObject::connect(&singleInstance, &SingleInstance::filesReceived, &ExternalFiles::instance(),
                      &ExternalFiles::openHandedOver);

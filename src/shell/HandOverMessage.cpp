@@ -13,6 +13,8 @@ QByteArray encode(const QStringList& paths) {
 }
 
 std::optional<QStringList> decode(const QByteArray& message) {
+    if (message.size() > maxBytes)
+        return std::nullopt;
     QDataStream stream(message);
     quint32 count = 0;
     stream >> count;

@@ -55,11 +55,16 @@ QString SingleInstance::defaultName() {
 }
 
 bool SingleInstance::handOver(const QStringList& paths) const {
+    const QByteArray message = HandOverMessage::encode(paths);
+    return message.size() <= HandOverMessage::maxBytes && handOverMessage(message);
+}
+
+bool SingleInstance::handOverMessage(const QByteArray& message) const {
     QLocalSocket socket;
     socket.connectToServer(_name);
     if (!socket.waitForConnected(handOverTimeoutMs))
         return false;
-    socket.write(HandOverMessage::encode(paths));
+    socket.write(message);
     if (!socket.waitForBytesWritten(handOverTimeoutMs))
         return false;
     socket.disconnectFromServer();
@@ -68,6 +73,7 @@ bool SingleInstance::handOver(const QStringList& paths) const {
 }
 
 SingleInstance::Start SingleInstance::start(const QStringList& paths) {
+    const QByteArray message = HandOverMessage::encode(paths);
     QElapsedTimer waited;
     waited.start();
     for (;;) {
@@ -76,7 +82,9 @@ SingleInstance::Start SingleInstance::start(const QStringList& paths) {
             listen();
             return Start::Run;
         }
-        if (handOver(paths))
+        if (message.size() > HandOverMessage::maxBytes)
+            return Start::TooManyFiles;
+        if (handOverMessage(message))
             return Start::HandedOver;
         if (waited.elapsed() > startTimeoutMs)
             return Start::Unanswered;
@@ -100,6 +108,17 @@ bool SingleInstance::listen() {
 
 void SingleInstance::acceptConnections() {
     while (QLocalSocket* socket = _server->nextPendingConnection()) {
+        // Any local program of the user may connect and send without end: no more than one
+        // message is ever held, and a longer stream is dropped as it grows past that.
+        socket->setReadBufferSize(HandOverMessage::maxBytes + 1);
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (socket->bytesAvailable() <= HandOverMessage::maxBytes)
+                return;
+            Log::line(QStringLiteral("A later start sent more than a message can hold; dropped"));
+            socket->disconnect(this);
+            socket->abort();
+            socket->deleteLater();
+        });
         // The sender closes once it has written everything: the message is read whole then.
         connect(socket, &QLocalSocket::disconnected, this, [this, socket] {
             const std::optional<QStringList> paths = HandOverMessage::decode(socket->readAll());

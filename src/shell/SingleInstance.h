@@ -21,15 +21,16 @@ public:
     static QString defaultName();
 
     enum class Start {
-        Run,        // this process is the one instance and listens for later starts
-        HandedOver, // a running instance took the files; this process should end
-        Unanswered  // an instance runs but did not take the files in time
+        Run,         // this process is the one instance and listens for later starts
+        HandedOver,  // a running instance took the files; this process should end
+        Unanswered,  // an instance runs but did not take the files in time
+        TooManyFiles // an instance runs, and the files do not fit into one message for it
     };
     // Becomes the one instance, or hands `paths` to the one that runs.
     Start start(const QStringList& paths);
 
     // Gives `paths` (possibly none) to a running instance; true when one took them, and this
-    // process should then end.
+    // process should then end. False, without trying, when they do not fit into one message.
     bool handOver(const QStringList& paths) const;
     // Becomes the running instance; false (with the reason logged) when the socket cannot be made.
     bool listen();
@@ -40,6 +41,7 @@ signals:
 
 private:
     void acceptConnections();
+    bool handOverMessage(const QByteArray& message) const;
 
     QString _name;
     QLockFile _lock;

@@ -2,6 +2,7 @@
 #include "HandOverMessage.h"
 #include "SingleInstance.h"
 #include "player/MediaClips.h"
+#include "support/StdoutCapture.h"
 #include "support/TempHome.h"
 
 #include <QDataStream>
@@ -88,6 +89,49 @@ private slots:
         const QStringList paths{QStringLiteral("/a.mp4"), QString(), QStringLiteral("\u00e9")};
         QCOMPARE(HandOverMessage::decode(HandOverMessage::encode(paths)).value_or(QStringList()),
                  paths);
+    }
+
+    // Any local program of the user can connect: one that sends without end is dropped once it
+    // has sent more than a message can hold, not read whole.
+    void aStreamLongerThanAnyMessageIsDroppedUnread() {
+        TempHome home;
+        SingleInstance running;
+        QVERIFY(running.listen());
+        QSignalSpy received(&running, &SingleInstance::filesReceived);
+        StdoutCapture capture;
+
+        QLocalSocket sender;
+        sender.connectToServer(SingleInstance::defaultName());
+        QVERIFY(sender.waitForConnected());
+        qint64 delivered = 0;
+        connect(&sender, &QLocalSocket::bytesWritten, this,
+                [&delivered](qint64 bytes) { delivered += bytes; });
+        const qint64 sent = 4 * HandOverMessage::maxBytes;
+        sender.write(QByteArray(sent, 'x'));
+        sender.disconnectFromServer();
+        QTRY_COMPARE_WITH_TIMEOUT(sender.state(), QLocalSocket::UnconnectedState, 30000);
+
+        QVERIFY2(delivered < 2 * HandOverMessage::maxBytes, qPrintable(QString::number(delivered)));
+        QVERIFY(
+            capture.lines().contains("A later start sent more than a message can hold; dropped"));
+        QCOMPARE(received.size(), 0);
+        // The window still takes the files of the next start.
+        QVERIFY(SingleInstance().handOver({QStringLiteral("/media/a.mp4")}));
+        QTRY_COMPARE(received.size(), 1);
+    }
+
+    // Files that do not fit into one message are not handed over in part: the start says so.
+    void filesBeyondOneMessageAreNotHandedOver() {
+        TempHome home;
+        SingleInstance running;
+        QCOMPARE(running.start({}), SingleInstance::Start::Run);
+        // Each path takes its length's four bytes and two bytes a character.
+        const QString path = QStringLiteral("/media/") + QString(250, 'x') + QStringLiteral(".mp4");
+        const QStringList paths(HandOverMessage::maxBytes / (4 + 2 * path.size()) + 1, path);
+        QVERIFY(HandOverMessage::encode(paths).size() > HandOverMessage::maxBytes);
+        QVERIFY(!HandOverMessage::decode(HandOverMessage::encode(paths)));
+        QVERIFY(!SingleInstance().handOver(paths));
+        QCOMPARE(SingleInstance().start(paths), SingleInstance::Start::TooManyFiles);
     }
 
     // Two real starts of the program: the second names a file relative to its working folder,
