@@ -1,7 +1,6 @@
 #include "ExternalFiles.h"
 
 #include "MediaImport.h"
-#include "NavigationManager.h"
 #include "ThemeCubit.h"
 
 #include <QQmlEngine>
@@ -47,8 +46,8 @@ QCoro::Task<void> ExternalFiles::importQueued() {
     // The process-wide instance lives until the end, so `this` stays valid across the waits.
     _importing = true;
     while (!_queue.isEmpty()) {
-        // The player of the previous file leaves (and keeps its position) for the new one.
-        NavigationManager::instance().popScreen();
+        // An open player stays until the import has the new file ready to play (it then leaves,
+        // keeping its position): a file that cannot be imported never stops it.
         auto importing = MediaImport::instance().importGivenFile(_queue.takeFirst(),
                                                                  ThemeCubit::instance().isDark());
         co_await std::move(importing);

@@ -3,6 +3,7 @@
 #include "CommandLinePaths.h"
 #include "ExternalFiles.h"
 #include "ImportFixture.h"
+#include "MediaImport.h"
 #include "QmlModule.h"
 #include "VideoHistoryDatabaseHelper.h"
 #include "player/MediaClips.h"
@@ -15,6 +16,7 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
+#include <sys/stat.h>
 
 Q_IMPORT_QML_PLUGIN(VeloPlugin)
 
@@ -95,6 +97,40 @@ private slots:
         QCOMPARE(f.pushed[1].path, f.home.appFolder() + "/Second.mkv");
         QVERIFY(awaitTask(VideoHistoryDatabaseHelper::instance().getVideoByPath(f.home.appFolder() +
                                                                                 "/Second.mkv")));
+    }
+
+    void aHandedOverFileThatCannotBeImportedLeavesThePlayerOpen_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("pipe");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("broken video")
+            << "broken.mp4" << false << "An error occurred while processing the video.";
+        QTest::newRow("pipe") << "some.mp4" << true << "Only regular files can be imported.";
+        QTest::newRow("not a media file")
+            << "notes.txt" << false << "Unsupported media format selected.";
+    }
+
+    // A video plays when a later start hands over a file that cannot be imported: the video
+    // plays on and a message says why.
+    void aHandedOverFileThatCannotBeImportedLeavesThePlayerOpen() {
+        QFETCH(QString, name);
+        QFETCH(bool, pipe);
+        QFETCH(QString, message);
+        ImportFixture& f = *_fixture;
+        const QString path = f.home.path() + QStringLiteral("/Films/") + name;
+        if (pipe) {
+            QDir().mkpath(QFileInfo(path).path());
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        } else {
+            ImportFixture::writeFile(path, "no media in here");
+        }
+        QSignalSpy finished(&MediaImport::instance(), &MediaImport::importFinished);
+
+        ExternalFiles::instance().start();
+        ExternalFiles::instance().openHandedOver({path});
+        QTRY_COMPARE_WITH_TIMEOUT(finished.size(), 1, 30000);
+        QCOMPARE(f.messages, QStringList{message});
+        QCOMPARE(f.navigation, QStringList());
     }
 
     void droppedFilesGoThroughTheImportFlow_data() {
