@@ -1,6 +1,7 @@
 // A later start's command line and the message that hands its files to the running window:
 // any arguments are read without failing, the files they name become absolute paths, and any
-// list of paths survives the message; bytes that are no message are refused, not misread.
+// list of paths that fits into one message survives it; bytes that are no message are refused,
+// not misread.
 
 #include "CommandLine.h"
 #include "CommandLinePaths.h"
@@ -17,10 +18,14 @@ void require(bool condition) {
         std::abort();
 }
 
+// A list that does not fit into one message is refused whole, never cut short.
 void requireCarried(const QStringList& paths) {
-    const std::optional<QStringList> received =
-        HandOverMessage::decode(HandOverMessage::encode(paths));
-    require(received && *received == paths);
+    const QByteArray message = HandOverMessage::encode(paths);
+    const std::optional<QStringList> received = HandOverMessage::decode(message);
+    if (message.size() > HandOverMessage::maxBytes)
+        require(!received);
+    else
+        require(received && *received == paths);
 }
 
 void startWith(FuzzInput& input) {

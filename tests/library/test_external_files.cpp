@@ -95,6 +95,8 @@ private slots:
         QCOMPARE(f.pushed[0].title, QStringLiteral("First"));
         QCOMPARE(f.pushed[0].path, f.home.appFolder() + "/First.mp4");
         QCOMPARE(f.pushed[1].path, f.home.appFolder() + "/Second.mkv");
+        // Each player leaves only for the next one, once its file is in.
+        QCOMPARE(f.navigation, (QStringList{"pop", "push", "pop", "push"}));
         QVERIFY(awaitTask(VideoHistoryDatabaseHelper::instance().getVideoByPath(f.home.appFolder() +
                                                                                 "/Second.mkv")));
     }
