@@ -157,8 +157,7 @@ private slots:
         // The library holds another "film.mkv": the import's copy is "film (2).mkv".
         ImportFixture::writeFile(f.home.appFolder() + "/film.mkv", "another film");
         const QString folder = f.home.path() + "/Films/";
-        const QString picked =
-            ImportFixture::writeFile(folder + "film.mkv", contentOf(_clips.clip(1)));
+        const QString picked = filmIn(folder);
         const QMap<QString, QByteArray> sidecars{{"film.srt", srt("Plain")},
                                                  {"film.en.srt", srt("English")},
                                                  {"film.eng.vtt", vtt("English")},
@@ -197,8 +196,7 @@ private slots:
     void onlySubtitlesBesideTheVideoAreKept() {
         ImportFixture& f = *_fixture;
         const QString folder = f.home.path() + "/Films/";
-        const QString picked =
-            ImportFixture::writeFile(folder + "film.mkv", contentOf(_clips.clip(1)));
+        const QString picked = filmIn(folder);
         const QString privateKey = writeFileWithMode(
             f.home.path() + "/.ssh/id_rsa", "-----BEGIN OPENSSH PRIVATE KEY-----\nb3Blbn\n", 0600);
         QVERIFY(QFile::link(privateKey, folder + "film.srt"));
@@ -249,8 +247,7 @@ private slots:
     void aSidecarWithoutSubtitlesIsLeftOutAndSaidSo() {
         ImportFixture& f = *_fixture;
         const QString folder = f.home.path() + "/Films/";
-        const QString picked =
-            ImportFixture::writeFile(folder + "film.mkv", contentOf(_clips.clip(1)));
+        const QString picked = filmIn(folder);
         ImportFixture::writeFile(folder + "film.en.srt", srt("English"));
         ImportFixture::writeFile(folder + "film.srt", "not subtitles\n");
         importPicked(picked);
@@ -265,8 +262,7 @@ private slots:
     void importingAgainReusesTheCopiesAndKeepsChangedOnes() {
         ImportFixture& f = *_fixture;
         const QString folder = f.home.path() + "/Films/";
-        const QString picked =
-            ImportFixture::writeFile(folder + "film.mkv", contentOf(_clips.clip(1)));
+        const QString picked = filmIn(folder);
         ImportFixture::writeFile(folder + "film.en.srt", srt("First"));
         const QString copy = f.home.appFolder() + "/film.mkv";
         importPicked(picked);
@@ -286,8 +282,7 @@ private slots:
     void aSubtitleFileThatCannotBeCopiedIsReported() {
         ImportFixture& f = *_fixture;
         const QString folder = f.home.path() + "/Films/";
-        const QString picked =
-            ImportFixture::writeFile(folder + "film.mkv", contentOf(_clips.clip(1)));
+        const QString picked = filmIn(folder);
         ImportFixture::writeFile(folder + "film.srt", srt("Kept"));
         // The Subtitles folder's place is taken by a file.
         ImportFixture::writeFile(f.home.appFolder() + "/Subtitles", "not a folder");
@@ -334,6 +329,11 @@ private slots:
     }
 
 private:
+    // A short clip as "film.mkv" in `folder`.
+    QString filmIn(const QString& folder) {
+        return ImportFixture::writeFile(folder + "film.mkv", contentOf(_clips.clip(1)));
+    }
+
     MediaClips _clips;
     std::unique_ptr<ImportFixture> _fixture;
 };
