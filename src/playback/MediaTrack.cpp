@@ -2,6 +2,7 @@
 
 #include "LanguageTag.h"
 #include "MpvNode.h"
+#include "MpvProperties.h"
 #include "SubtitleCodec.h"
 
 #include <QStringList>
@@ -52,8 +53,8 @@ QList<MediaTrack> fromTrackList(const mpv_node& list) {
         return tracks;
     for (int i = 0; i < list.u.list->num; ++i) {
         const mpv_node& entry = list.u.list->values[i];
-        const QString type = text(entry, "type");
-        const std::optional<qint64> id = number(entry, "id");
+        const QString type = text(entry, MpvTrackField::type);
+        const std::optional<qint64> id = number(entry, MpvTrackField::id);
         if (!id || (type != QLatin1String("audio") && type != QLatin1String("sub")))
             continue;
         MediaTrack track;
@@ -62,11 +63,13 @@ QList<MediaTrack> fromTrackList(const mpv_node& list) {
         track.id = static_cast<int>(*id);
         // An external file has no index in the media file.
         track.streamIndex =
-            flag(entry, "external") ? -1 : static_cast<int>(number(entry, "ff-index").value_or(-1));
-        track.language = text(entry, "lang");
-        track.title = text(entry, "title");
-        track.codec = text(entry, "codec");
-        track.selected = flag(entry, "selected");
+            flag(entry, MpvTrackField::external)
+                ? -1
+                : static_cast<int>(number(entry, MpvTrackField::streamIndex).value_or(-1));
+        track.language = text(entry, MpvTrackField::language);
+        track.title = text(entry, MpvTrackField::title);
+        track.codec = text(entry, MpvTrackField::codec);
+        track.selected = flag(entry, MpvTrackField::selected);
         tracks.append(track);
     }
     return tracks;

@@ -74,8 +74,12 @@ void MpvCore::setPropertyTextAsync(const char* name, const QString& value, quint
     libmpv().setPropertyAsync(_handle, replyId, name, MPV_FORMAT_STRING, &data);
 }
 
-void MpvCore::observe(const char* name, mpv_format format) {
-    libmpv().observeProperty(_handle, 0, name, format);
+void MpvCore::observe(const char* name, mpv_format format, quint64 group) {
+    libmpv().observeProperty(_handle, group, name, format);
+}
+
+void MpvCore::unobserve(quint64 group) {
+    libmpv().unobserveProperty(_handle, group);
 }
 
 qint64 MpvCore::intProperty(const char* name, qint64 fallback) const {

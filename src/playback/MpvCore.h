@@ -28,7 +28,10 @@ public:
     void setPropertyAsync(const char* name, double value, quint64 replyId = 0);
     // The property's value as the engine's option text ("2", "no").
     void setPropertyTextAsync(const char* name, const QString& value, quint64 replyId = 0);
-    void observe(const char* name, mpv_format format);
+    // Changes of `name` come as property change events. Observations made under one `group`
+    // end together (unobserve); a new observation reports the value it finds at once.
+    void observe(const char* name, mpv_format format, quint64 group = 0);
+    void unobserve(quint64 group);
     // Waits for the engine: not for the UI thread while a file opens.
     qint64 intProperty(const char* name, qint64 fallback) const;
 

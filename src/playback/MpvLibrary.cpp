@@ -34,6 +34,7 @@ MpvLibrary load() {
     library.resolve("mpv_get_property", mpv.getProperty);
     library.resolve("mpv_get_property_async", mpv.getPropertyAsync);
     library.resolve("mpv_observe_property", mpv.observeProperty);
+    library.resolve("mpv_unobserve_property", mpv.unobserveProperty);
     library.resolve("mpv_render_context_create", mpv.renderContextCreate);
     library.resolve("mpv_render_context_free", mpv.renderContextFree);
     library.resolve("mpv_render_context_render", mpv.renderContextRender);

@@ -20,6 +20,7 @@ struct MpvLibrary {
     decltype(&::mpv_get_property) getProperty;
     decltype(&::mpv_get_property_async) getPropertyAsync;
     decltype(&::mpv_observe_property) observeProperty;
+    decltype(&::mpv_unobserve_property) unobserveProperty;
     decltype(&::mpv_render_context_create) renderContextCreate;
     decltype(&::mpv_render_context_free) renderContextFree;
     decltype(&::mpv_render_context_render) renderContextRender;

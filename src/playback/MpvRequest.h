@@ -13,7 +13,10 @@ enum class MpvRequest : quint8 {
     Mute,
     Speed,
     Step,
-    AudioTrack
+    AudioTrack,
+    Load,
+    // The observations of what each file has of its own, started again for every file.
+    MediaObservation
 };
 
 namespace MpvReply {

@@ -24,6 +24,8 @@ public:
     // `frame` changed. Throws PlaybackError when mpv cannot draw it.
     bool renderIfNeeded(QSize videoSize);
     const QImage& frame() const { return _frame; }
+    // Another file opens: its first frame is awaited, not the last one of the file before.
+    void forgetFrame() { _frame = QImage(); }
     // No further `onUpdate` calls; on the target's thread, before the target goes.
     void stopUpdates();
     // After stopUpdates, on the releasing thread: draws the frames the engine still hands over

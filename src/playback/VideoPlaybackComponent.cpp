@@ -5,6 +5,7 @@
 #include "MpvCore.h"
 #include "MpvLibrary.h"
 #include "MpvNode.h"
+#include "MpvProperties.h"
 #include "MpvSoftwareRenderer.h"
 #include "PlaybackError.h"
 #include "Timing.h"
@@ -16,9 +17,10 @@
 #include <algorithm>
 #include <cmath>
 #include <qcoro/qcorosignal.h>
+#include <string_view>
 
-// Emits settled() once the opening ends; lives in the frame of initialize(), so the awaiting
-// coroutine resumes even when the component is gone by then.
+// Emits settled() once the opening ends; lives in the frame of the coroutine awaiting it, so
+// that coroutine resumes even when the component is gone by then.
 class OpenWaiter : public QObject {
     Q_OBJECT
 public:
@@ -29,6 +31,25 @@ signals:
 };
 
 namespace {
+
+using WaiterHandle = std::unique_ptr<OpenWaiter, void (*)(OpenWaiter*)>;
+
+WaiterHandle newWaiter() {
+    return WaiterHandle(new OpenWaiter, [](OpenWaiter* object) { object->deleteLater(); });
+}
+
+QCoro::Task<void> settled(WaiterHandle waiter) {
+    OpenWaiter* pending = waiter.get();
+    // A named awaitable: g++ 12 destroys temporaries of a co_await expression twice.
+    auto settling = qCoro(pending, &OpenWaiter::settled);
+    co_await settling;
+    // Only the waiter is read from here on: the component may be gone already.
+    if (pending->error)
+        throw PlaybackError(*pending->error);
+}
+
+// The observations started again for each file.
+constexpr quint64 mediaObservations = MpvReply::id(MpvRequest::MediaObservation, 0);
 
 QVariantMap& engineOptions() {
     static QVariantMap options;
@@ -101,13 +122,13 @@ bool quarterTurned(int rotation) {
 // frame can be drawn before the engine announces that size: a pixel that is not square widens or
 // heightens the picture.
 QSize shownTrackSize(const mpv_node& track) {
-    const mpv_node* width = MpvNode::member(track, "demux-w");
-    const mpv_node* height = MpvNode::member(track, "demux-h");
+    const mpv_node* width = MpvNode::member(track, MpvTrackField::width);
+    const mpv_node* height = MpvNode::member(track, MpvTrackField::height);
     if (!width || !height || width->format != MPV_FORMAT_INT64 ||
         height->format != MPV_FORMAT_INT64)
         return {};
     QSize size(static_cast<int>(width->u.int64), static_cast<int>(height->u.int64));
-    const mpv_node* pixelShape = MpvNode::member(track, "demux-par");
+    const mpv_node* pixelShape = MpvNode::member(track, MpvTrackField::pixelAspect);
     const double shape =
         pixelShape && pixelShape->format == MPV_FORMAT_DOUBLE ? pixelShape->u.double_ : 1.0;
     if (shape > 1)
@@ -142,14 +163,11 @@ VideoPlaybackComponent::VideoPlaybackComponent(QString path, QObject* parent)
         _startError = QString::fromUtf8(error.what());
         return;
     }
-    for (const char* name : {"pause", "eof-reached"})
+    for (const char* name : {MpvProperty::pause, MpvProperty::eofReached})
         _core->observe(name, MPV_FORMAT_FLAG);
-    for (const char* name : {"time-pos", "duration"})
+    for (const char* name : {MpvProperty::timePosition, MpvProperty::duration})
         _core->observe(name, MPV_FORMAT_DOUBLE);
-    // Observed, not read: a read waits while the engine builds its video chain.
-    for (const char* name : {"dwidth", "dheight"})
-        _core->observe(name, MPV_FORMAT_INT64);
-    _core->observe("track-list", MPV_FORMAT_NODE);
+    _core->observe(MpvProperty::trackList, MPV_FORMAT_NODE);
     _core->setWakeupTarget(this, [this] { drainEvents(); });
 }
 
@@ -164,42 +182,80 @@ QCoro::Task<void> VideoPlaybackComponent::initialize() {
         throw PlaybackError(QStringLiteral("The player was already initialized"));
     if (!_core)
         throw PlaybackError(_startError);
-    std::unique_ptr<OpenWaiter, void (*)(OpenWaiter*)> waiter(
-        new OpenWaiter, [](OpenWaiter* object) { object->deleteLater(); });
+    WaiterHandle waiter = newWaiter();
+    try {
+        prepareOutput();
+    } catch (...) {
+        _stage = Stage::Failed;
+        throw;
+    }
     _openWaiter = waiter.get();
+    if (_output != Output::OpenGl)
+        startLoading();
+    else if (_openGlReady)
+        startLoading();
+    else
+        _stage = Stage::WaitingForRenderContext;
+    auto opening = settled(std::move(waiter));
+    co_await opening;
+}
+
+QCoro::Task<void> VideoPlaybackComponent::load(QString path) {
+    if (_stage == Stage::Created) {
+        if (path != _path) {
+            _path = std::move(path);
+            emit pathChanged();
+        }
+        auto opening = initialize();
+        co_await opening;
+        co_return;
+    }
+    if (_disposed)
+        throw PlaybackError(QStringLiteral("The player was already released"));
+    WaiterHandle waiter = newWaiter();
+    abandonOpening(QStringLiteral("Another file was opened instead"));
+    _openWaiter = waiter.get();
+    _path = std::move(path);
+    emit pathChanged();
+    // Opened paused, as the first file was, and with the tracks the engine picks for it.
+    setPlayingFlag(false);
+    ++_pauseRequestsInFlight;
+    _core->setPropertyAsync(MpvProperty::pause, true, nextReplyId(MpvRequest::Pause));
+    _core->setPropertyTextAsync(MpvProperty::audioTrack, QStringLiteral("auto"),
+                                nextReplyId(MpvRequest::AudioTrack));
+    _initialized = false;
+    if (_stage == Stage::Loading || _stage == Stage::WaitingForVideo)
+        _loadQueued = true;
+    else if (_stage != Stage::WaitingForRenderContext)
+        startLoading();
+    announceChanges();
+    auto opening = settled(std::move(waiter));
+    co_await opening;
+}
+
+void VideoPlaybackComponent::abandonOpening(const QString& error) {
+    if (OpenWaiter* waiter = std::exchange(_openWaiter, nullptr)) {
+        waiter->error = error;
+        emit waiter->settled();
+    }
+}
+
+void VideoPlaybackComponent::prepareOutput() {
     switch (_output) {
     case Output::OpenGl:
-        _stage = Stage::WaitingForRenderContext;
-        if (_openGlReady)
-            startLoading();
         break;
     case Output::Software:
-        try {
-            libmpv().setPropertyString(_core->handle(), "video-timing-offset", "0");
-            libmpv().setPropertyString(_core->handle(), "video-rotate", "no");
-            _softwareRenderer = std::make_unique<MpvSoftwareRenderer>(
-                _core, this, [this] { renderSoftwareFrame(); });
-        } catch (...) {
-            _openWaiter = nullptr;
-            _stage = Stage::Failed;
-            throw;
-        }
-        startLoading();
+        libmpv().setPropertyString(_core->handle(), MpvProperty::videoTimingOffset, "0");
+        libmpv().setPropertyString(_core->handle(), MpvProperty::videoRotate, "no");
+        _softwareRenderer =
+            std::make_unique<MpvSoftwareRenderer>(_core, this, [this] { renderSoftwareFrame(); });
         break;
     case Output::None:
         // Decoded frames are dropped: measuring a file draws nothing, nor turns it.
-        libmpv().setPropertyString(_core->handle(), "vo", "null");
-        libmpv().setPropertyString(_core->handle(), "video-rotate", "no");
-        startLoading();
+        libmpv().setPropertyString(_core->handle(), MpvProperty::videoOutput, "null");
+        libmpv().setPropertyString(_core->handle(), MpvProperty::videoRotate, "no");
         break;
     }
-    OpenWaiter* pending = waiter.get();
-    // A named awaitable: g++ 12 destroys temporaries of a co_await expression twice.
-    auto settled = qCoro(pending, &OpenWaiter::settled);
-    co_await settled;
-    // Only the waiter is read from here on: the component may be gone already.
-    if (pending->error)
-        throw PlaybackError(*pending->error);
 }
 
 void VideoPlaybackComponent::attachOpenGlView() {
@@ -270,12 +326,41 @@ void VideoPlaybackComponent::openGlContextFailed(const QString& error) {
 }
 
 void VideoPlaybackComponent::startLoading() {
+    forgetMedia();
     _stage = Stage::Loading;
     // An absolute path never reads as a protocol ("http://", "av://") to mpv.
-    _core->commandAsync({QStringLiteral("loadfile"), QFileInfo(_path).absoluteFilePath()});
+    _core->commandAsync({MpvCommand::loadFile, QFileInfo(_path).absoluteFilePath()});
+}
+
+void VideoPlaybackComponent::forgetMedia() {
+    _entryId.reset();
+    _eofReached = false;
+    _seekTarget.reset();
+    _enginePosition = 0;
+    _errorDescription.clear();
+    _hasVideo.reset();
+    _rotation = 0;
+    _trackFrameSize = {};
+}
+
+void VideoPlaybackComponent::observeMedia() {
+    // Observed, not read: a read waits while the engine builds its video chain. Observed anew
+    // for each file, so a size equal to the last file's is reported too.
+    _core->unobserve(mediaObservations);
+    _frameWidth = 0;
+    _frameHeight = 0;
+    if (_softwareRenderer)
+        _softwareRenderer->forgetFrame();
+    for (const char* name : {MpvProperty::displayWidth, MpvProperty::displayHeight})
+        _core->observe(name, MPV_FORMAT_INT64, mediaObservations);
 }
 
 void VideoPlaybackComponent::settleOpening(std::optional<QString> error) {
+    // The file opened (or not) was replaced meanwhile; its waiter was told already.
+    if (std::exchange(_loadQueued, false)) {
+        startLoading();
+        return;
+    }
     _stage = error ? Stage::Failed : Stage::Open;
     if (!error) {
         _initialized = true;
@@ -298,21 +383,30 @@ void VideoPlaybackComponent::drainEvents() {
 
 void VideoPlaybackComponent::handleEvent(const mpv_event& event) {
     switch (event.event_id) {
+    case MPV_EVENT_START_FILE:
+        if (_stage == Stage::Loading)
+            _entryId = static_cast<mpv_event_start_file*>(event.data)->playlist_entry_id;
+        break;
     case MPV_EVENT_FILE_LOADED:
-        if (_stage == Stage::Loading) {
+        if (_stage == Stage::Loading && _entryId) {
             _stage = Stage::WaitingForVideo;
+            observeMedia();
             // Asked, not read: a read waits while the engine builds its video chain. The track's
             // own rotation is read because the software output switches the engine's off.
-            libmpv().getPropertyAsync(_core->handle(), nextReplyId(MpvRequest::VideoTrack),
-                                      "current-tracks/video", MPV_FORMAT_NODE);
+            _videoTrackRequest = nextReplyId(MpvRequest::VideoTrack);
+            libmpv().getPropertyAsync(_core->handle(), _videoTrackRequest,
+                                      MpvProperty::currentVideoTrack, MPV_FORMAT_NODE);
         }
         break;
     case MPV_EVENT_GET_PROPERTY_REPLY:
-        if (MpvReply::kind(event.reply_userdata) == MpvRequest::VideoTrack)
+        if (event.reply_userdata == _videoTrackRequest && _stage == Stage::WaitingForVideo)
             readVideoTrack(event);
         break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<mpv_event_end_file*>(event.data);
+        // The end of a file this one replaced.
+        if (!_entryId || end->playlist_entry_id != *_entryId)
+            break;
         if (end->reason != MPV_END_FILE_REASON_ERROR)
             break;
         const QString description = QString::fromUtf8(libmpv().errorString(end->error));
@@ -349,14 +443,14 @@ void VideoPlaybackComponent::handleEvent(const mpv_event& event) {
 
 void VideoPlaybackComponent::handlePropertyChange(const mpv_event& event) {
     const auto* property = static_cast<mpv_event_property*>(event.data);
-    const QLatin1String name(property->name);
+    const std::string_view name(property->name);
     const bool present = property->format != MPV_FORMAT_NONE && property->data;
-    if (name == QLatin1String("time-pos")) {
+    if (name == MpvProperty::timePosition) {
         if (present)
             _enginePosition = *static_cast<double*>(property->data);
         return;
     }
-    if (name == QLatin1String("track-list")) {
+    if (name == MpvProperty::trackList) {
         QList<MediaTrack> tracks;
         if (present)
             tracks = MediaTracks::fromTrackList(*static_cast<mpv_node*>(property->data));
@@ -366,17 +460,17 @@ void VideoPlaybackComponent::handlePropertyChange(const mpv_event& event) {
         }
         return;
     }
-    if (name == QLatin1String("duration")) {
+    if (name == MpvProperty::duration) {
         _duration = present ? toMilliseconds(*static_cast<double*>(property->data)) : 0;
-    } else if (name == QLatin1String("dwidth") || name == QLatin1String("dheight")) {
+    } else if (name == MpvProperty::displayWidth || name == MpvProperty::displayHeight) {
         const int value = present ? static_cast<int>(*static_cast<int64_t*>(property->data)) : 0;
-        (name == QLatin1String("dwidth") ? _frameWidth : _frameHeight) = value;
+        (name == MpvProperty::displayWidth ? _frameWidth : _frameHeight) = value;
         renderSoftwareFrame();
         checkOpened();
-    } else if (name == QLatin1String("pause")) {
+    } else if (name == MpvProperty::pause) {
         if (present && _pauseRequestsInFlight == 0)
             setPlayingFlag(!*static_cast<int*>(property->data));
-    } else if (name == QLatin1String("eof-reached")) {
+    } else if (name == MpvProperty::eofReached) {
         _eofReached = present && *static_cast<int*>(property->data);
         if (_eofReached)
             setPlayingFlag(false);
@@ -395,7 +489,7 @@ void VideoPlaybackComponent::readVideoTrack(const mpv_event& event) {
     _hasVideo = event.error >= 0 && property->format == MPV_FORMAT_NODE;
     if (*_hasVideo) {
         const mpv_node& track = *static_cast<mpv_node*>(property->data);
-        const mpv_node* rotation = MpvNode::member(track, "demux-rotation");
+        const mpv_node* rotation = MpvNode::member(track, MpvTrackField::rotation);
         if (rotation && rotation->format == MPV_FORMAT_INT64)
             _rotation = static_cast<int>(((rotation->u.int64 % 360) + 360) % 360);
         _trackFrameSize = shownTrackSize(track);
@@ -460,7 +554,7 @@ void VideoPlaybackComponent::play() {
         seekTo(0);
     setPlayingFlag(true);
     ++_pauseRequestsInFlight;
-    _core->setPropertyAsync("pause", false, nextReplyId(MpvRequest::Pause));
+    _core->setPropertyAsync(MpvProperty::pause, false, nextReplyId(MpvRequest::Pause));
     announceChanges();
 }
 
@@ -469,7 +563,7 @@ void VideoPlaybackComponent::pause() {
         return;
     setPlayingFlag(false);
     ++_pauseRequestsInFlight;
-    _core->setPropertyAsync("pause", true, nextReplyId(MpvRequest::Pause));
+    _core->setPropertyAsync(MpvProperty::pause, true, nextReplyId(MpvRequest::Pause));
     announceChanges();
 }
 
@@ -481,9 +575,9 @@ void VideoPlaybackComponent::seekTo(qint64 positionMs) {
     _seekTarget = target;
     _eofReached = false;
     _lastSeekId = nextReplyId(MpvRequest::Seek);
-    _core->commandAsync({QStringLiteral("seek"), QString::number(target / 1000.0, 'f', 3),
-                         QStringLiteral("absolute")},
-                        _lastSeekId);
+    _core->commandAsync(
+        {MpvCommand::seek, QString::number(target / 1000.0, 'f', 3), QStringLiteral("absolute")},
+        _lastSeekId);
     announceChanges();
 }
 
@@ -491,7 +585,7 @@ void VideoPlaybackComponent::setVolume(double volume) {
     if (!_core || _disposed)
         return;
     _volume = std::clamp(volume, 0.0, 1.0);
-    _core->setPropertyAsync("volume", _volume * 100.0, nextReplyId(MpvRequest::Volume));
+    _core->setPropertyAsync(MpvProperty::volume, _volume * 100.0, nextReplyId(MpvRequest::Volume));
     announceChanges();
 }
 
@@ -499,7 +593,7 @@ void VideoPlaybackComponent::setMuted(bool muted) {
     if (!_core || _disposed)
         return;
     _muted = muted;
-    _core->setPropertyAsync("mute", muted, nextReplyId(MpvRequest::Mute));
+    _core->setPropertyAsync(MpvProperty::mute, muted, nextReplyId(MpvRequest::Mute));
     announceChanges();
 }
 
@@ -507,7 +601,7 @@ void VideoPlaybackComponent::setSpeed(double speed) {
     if (!_core || _disposed || speed <= 0)
         return;
     _speed = speed;
-    _core->setPropertyAsync("speed", speed, nextReplyId(MpvRequest::Speed));
+    _core->setPropertyAsync(MpvProperty::speed, speed, nextReplyId(MpvRequest::Speed));
     announceChanges();
 }
 
@@ -516,15 +610,15 @@ void VideoPlaybackComponent::stepFrame(bool forward) {
         return;
     _seekTarget.reset();
     _eofReached = false;
-    _core->commandAsync(
-        {forward ? QStringLiteral("frame-step") : QStringLiteral("frame-back-step")},
-        nextReplyId(MpvRequest::Step));
+    _core->commandAsync({forward ? MpvCommand::frameStep : MpvCommand::frameBackStep},
+                        nextReplyId(MpvRequest::Step));
 }
 
 void VideoPlaybackComponent::selectAudioTrack(int id) {
     if (!_core || _disposed)
         return;
-    _core->setPropertyTextAsync("aid", QString::number(id), nextReplyId(MpvRequest::AudioTrack));
+    _core->setPropertyTextAsync(MpvProperty::audioTrack, QString::number(id),
+                                nextReplyId(MpvRequest::AudioTrack));
 }
 
 QVariantList VideoPlaybackComponent::audioTracksForView() const {
@@ -581,12 +675,13 @@ void VideoPlaybackComponent::dispose() {
     _disposed = true;
     _notifyTimer.stop();
     _playing = false;
+    _loadQueued = false;
     if (_openWaiter)
         settleOpening(QStringLiteral("The player was released before the media opened"));
     if (!_core)
         return;
     _core->setWakeupTarget(nullptr, {});
-    _core->commandAsync({QStringLiteral("stop")});
+    _core->commandAsync({MpvCommand::stop});
     EngineRelease::inBackground(std::move(_softwareRenderer), std::move(_core));
 }
 

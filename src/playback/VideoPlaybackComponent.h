@@ -19,14 +19,17 @@ class MpvSoftwareRenderer;
 class OpenWaiter;
 struct mpv_event;
 
-// Plays one local media file through libmpv. Nothing is opened until initialize(); dispose()
-// (or destruction) releases the engine. Each property has its own notify signal, emitted when its
-// value changed; positionChanged is also emitted every Timing::playbackNotify while playing.
-// Times are whole milliseconds.
+// Plays local media files through one libmpv engine, one file at a time. Nothing is opened until
+// initialize(); load() then puts another file in its place in the same engine, so the render
+// context and the views on it stay. dispose() (or destruction) releases the engine. Each property
+// has its own notify signal, emitted when its value changed; positionChanged is also emitted
+// every Timing::playbackNotify while playing. Times are whole milliseconds.
 class VideoPlaybackComponent : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Created by the player screen")
+    // The file opened, or being opened.
+    Q_PROPERTY(QString path READ path NOTIFY pathChanged)
     Q_PROPERTY(bool initialized READ isInitialized NOTIFY initializedChanged)
     Q_PROPERTY(bool playing READ isPlaying NOTIFY playingChanged)
     Q_PROPERTY(qint64 position READ position NOTIFY positionChanged)
@@ -67,6 +70,11 @@ public:
     // a file that cannot be opened or decoded, and when the instance is disposed meanwhile. With
     // no view attached by then, the file is only measured: no frame is ever rendered.
     QCoro::Task<void> initialize();
+    // Opens `path` in place of the file open now (or first, before initialize()), paused, with
+    // the engine's own audio track. Until it is open the instance reads not initialized; then it
+    // reads as after initialize(), with the new file's values. Throws as initialize() does, and
+    // when a later load() replaces this one before it opened.
+    QCoro::Task<void> load(QString path);
 
     Q_INVOKABLE void play();
     Q_INVOKABLE void pause();
@@ -121,6 +129,7 @@ public:
     void renderFailed(const QString& error);
 
 signals:
+    void pathChanged();
     void initializedChanged();
     void playingChanged();
     void positionChanged();
@@ -164,7 +173,13 @@ private:
     void drainEvents();
     void handleEvent(const mpv_event& event);
     void handlePropertyChange(const mpv_event& event);
+    QCoro::Task<void> awaitOpening();
+    // Settles the opening still awaited with `error`; it is not the one the engine works on now.
+    void abandonOpening(const QString& error);
+    void prepareOutput();
     void startLoading();
+    void forgetMedia();
+    void observeMedia();
     void checkOpened();
     void settleOpening(std::optional<QString> error);
     void setPlayingFlag(bool playing);
@@ -177,6 +192,12 @@ private:
     std::unique_ptr<MpvSoftwareRenderer> _softwareRenderer;
     Stage _stage = Stage::Created;
     OpenWaiter* _openWaiter = nullptr;
+    // A load() came while a file was being opened: _path opens once that opening ends.
+    bool _loadQueued = false;
+    // The engine's playlist entry of the file this instance opened last, once the engine started
+    // it: events of the file it replaced are told apart by it.
+    std::optional<qint64> _entryId;
+    quint64 _videoTrackRequest = 0;
     Output _output = Output::None;
     bool _openGlReady = false;
     bool _disposed = false;

@@ -4,6 +4,7 @@ list(APPEND VELO_SOURCES
     playback/EngineRelease.cpp playback/EngineRelease.h
     playback/MediaTrack.cpp playback/MediaTrack.h
     playback/MpvNode.h
+    playback/MpvProperties.h
     playback/MpvCore.cpp playback/MpvCore.h
     playback/MpvGlView.cpp playback/MpvGlView.h
     playback/MpvLibrary.cpp playback/MpvLibrary.h

@@ -1,4 +1,5 @@
 #include "EngineRelease.h"
+#include "MpvCore.h"
 #include "Timing.h"
 #include "VideoPlaybackComponent.h"
 #include "player/MediaClips.h"
@@ -254,6 +255,78 @@ private slots:
         QCoro::Task<void> opening = player->initialize();
         delete player;
         QVERIFY(!errorOf(std::move(opening)).isEmpty());
+    }
+
+    void twoFilesPlayInTurnOnOneEngine_data() {
+        QTest::addColumn<QString>("size");
+        QTest::newRow("another size") << QStringLiteral("320x180");
+        // The engine reports no change of a size the file before had.
+        QTest::newRow("the same size") << QStringLiteral("160x120");
+    }
+
+    // The second file opens in the engine and renderer of the first, paused, and reads as the
+    // second file once open.
+    void twoFilesPlayInTurnOnOneEngine() {
+        QFETCH(QString, size);
+        VideoPlaybackComponent player(_clips.clip(4));
+        player.attachSoftwareView();
+        QCOMPARE(errorOf(player.initialize()), QString());
+        const MpvCore* engine = player.core().get();
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(player.position() >= 1000, 10000);
+
+        QSignalSpy initialized(&player, &VideoPlaybackComponent::initializedChanged);
+        const QString second = _clips.clip(2, size);
+        QCOMPARE(errorOf(player.load(second)), QString());
+        QCOMPARE(player.core().get(), engine);
+        QCOMPARE(player.path(), second);
+        QCOMPARE(initialized.count(), 2);
+        QVERIFY(player.isInitialized());
+        QVERIFY(!player.isPlaying());
+        QVERIFY(player.position() < 500);
+        QVERIFY(qAbs(player.duration() - 2000) <= 50);
+        const QSize shown(size.section('x', 0, 0).toInt(), size.section('x', 1, 1).toInt());
+        QCOMPARE(QSize(player.frameWidth(), player.frameHeight()), shown);
+        QCOMPARE(player.softwareFrame().size(), shown);
+
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(!player.isPlaying(), 10000);
+        QCOMPARE(player.position(), player.duration());
+    }
+
+    // A queue skipping ahead: the file asked for last is the one that opens.
+    void aLoadReplacedBeforeItOpenedFails() {
+        VideoPlaybackComponent player(_clips.clip(4));
+        QCOMPARE(errorOf(player.initialize()), QString());
+        QCoro::Task<void> skipped = player.load(_clips.clip(6));
+        QCoro::Task<void> wanted = player.load(_clips.clip(2));
+        QCOMPARE(errorOf(std::move(skipped)), QStringLiteral("Another file was opened instead"));
+        QCOMPARE(errorOf(std::move(wanted)), QString());
+        QVERIFY(qAbs(player.duration() - 2000) <= 50);
+    }
+
+    void aFileThatCannotOpenLeavesTheEngineToTheNext() {
+        VideoPlaybackComponent player(_clips.clip(4));
+        QCOMPARE(errorOf(player.initialize()), QString());
+        QVERIFY(errorOf(player.load(_clips.textFileNamedMp4()))
+                    .startsWith(QStringLiteral("Cannot open media file: ")));
+        QVERIFY(!player.isInitialized());
+        QCOMPARE(errorOf(player.load(_clips.clip(2))), QString());
+        QVERIFY(player.isInitialized());
+        QVERIFY(player.errorDescription().isEmpty());
+        QVERIFY(qAbs(player.duration() - 2000) <= 50);
+    }
+
+    // An audio track chosen in one file is no choice in the next.
+    void theNextFilePlaysTheEnginesOwnAudioTrack() {
+        const QString film = _clips.withTracks(QStringLiteral("mkv"));
+        VideoPlaybackComponent player(film);
+        QCOMPARE(errorOf(player.initialize()), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(player.audioTrackId() == 1, 10000);
+        player.selectAudioTrack(2);
+        QTRY_COMPARE_WITH_TIMEOUT(player.audioTrackId(), 2, 10000);
+        QCOMPARE(errorOf(player.load(film)), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(player.audioTrackId(), 1, 10000);
     }
 
     // Letting go of a playing engine happens off the UI thread; its file is closed once that

@@ -34,6 +34,25 @@ QSGRendererInterface::GraphicsApi expectedGraphicsApi() {
     return QSGRendererInterface::Software;
 }
 
+// A window of `size` filled by one VideoView, whose controller is the window's "controller".
+std::unique_ptr<QObject> videoWindow(QQmlEngine& engine, QSize size) {
+    QmlModule::prepare(engine);
+    QQmlComponent component(&engine);
+    component.setData(QStringLiteral("import QtQuick\nimport Velo\n"
+                                     "Window { width: %1; height: %2; visible: true; "
+                                     "color: 'black'\n"
+                                     "  property alias controller: view.controller\n"
+                                     "  VideoView { id: view; anchors.fill: parent } }")
+                          .arg(size.width())
+                          .arg(size.height())
+                          .toUtf8(),
+                      QUrl());
+    std::unique_ptr<QObject> root(component.create());
+    if (!root)
+        qWarning("%s", qPrintable(component.errorString()));
+    return root;
+}
+
 } // namespace
 
 class TestVideoOnScreen : public QObject {
@@ -66,19 +85,8 @@ private slots:
             clip = clips.rotated(clip, rotation);
 
         QQmlEngine engine;
-        QmlModule::prepare(engine);
-        QQmlComponent component(&engine);
-        component.setData(QStringLiteral("import QtQuick\nimport Velo\n"
-                                         "Window { width: %1; height: %2; visible: true; "
-                                         "color: 'black'\n"
-                                         "  property alias controller: view.controller\n"
-                                         "  VideoView { id: view; anchors.fill: parent } }")
-                              .arg(window.width())
-                              .arg(window.height())
-                              .toUtf8(),
-                          QUrl());
-        std::unique_ptr<QObject> root(component.create());
-        QVERIFY2(root, qPrintable(component.errorString()));
+        std::unique_ptr<QObject> root = videoWindow(engine, window);
+        QVERIFY(root);
         auto* shown = qobject_cast<QQuickWindow*>(root.get());
         QVERIFY(QTest::qWaitForWindowExposed(shown));
         QTRY_COMPARE(shown->rendererInterface()->graphicsApi(), expectedGraphicsApi());
@@ -96,6 +104,32 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT((shot = shown->grabWindow(), near(at(shot, redAt), Qt::red)),
                                  10000);
         QVERIFY(near(at(shot, blueAt), Qt::blue));
+        shown->setProperty("controller", QVariant());
+    }
+
+    // The view and its renderer stay with the engine when it opens the next file.
+    void theViewDrawsTheNextFile() {
+        QVERIFY(QGuiApplication::platformName() == QLatin1String("xcb"));
+        MediaClips clips;
+        QQmlEngine engine;
+        std::unique_ptr<QObject> root = videoWindow(engine, QSize(320, 240));
+        QVERIFY(root);
+        auto* shown = qobject_cast<QQuickWindow*>(root.get());
+        QVERIFY(QTest::qWaitForWindowExposed(shown));
+
+        VideoPlaybackComponent player(clips.twoColourClip(
+            QStringLiteral("red"), QStringLiteral("blue"), 3, QStringLiteral("320x240")));
+        shown->setProperty("controller", QVariant::fromValue(&player));
+        QCOMPARE(errorOf(player.initialize()), QString());
+        const auto top = [shown] { return shown->grabWindow().pixelColor(160, 60); };
+        QTRY_VERIFY_WITH_TIMEOUT(near(top(), Qt::red), 10000);
+
+        QCOMPARE(
+            errorOf(player.load(clips.twoColourClip(
+                QStringLiteral("lime"), QStringLiteral("yellow"), 3, QStringLiteral("320x240")))),
+            QString());
+        QTRY_VERIFY_WITH_TIMEOUT(near(top(), Qt::green), 10000);
+        QVERIFY(near(shown->grabWindow().pixelColor(160, 180), Qt::yellow));
         shown->setProperty("controller", QVariant());
     }
 };
